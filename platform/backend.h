@@ -1,0 +1,63 @@
+// The meeting point of the platform core and a backend (the desktop window, the headless
+// runner). The core keeps the queue, timers, windows and surfaces; a backend moves the
+// logical clock, brings input from the outside world and shows what the core drew.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+class Backend {
+   public:
+    virtual ~Backend() = default;
+
+    // The thread waits with nothing ready. Move the clock forward (AdvanceClockTo), never
+    // past the deadline when there is one, and return: at the deadline, or earlier once
+    // one input has been given to the core with PostInput. With no deadline and no input
+    // to come, the backend decides (the headless runner ends the program).
+    virtual void WaitForInput(bool hasDeadline, std::uint64_t deadline) = 0;
+
+    // Sleep(ms): move the clock by exactly ms. Input arriving meanwhile waits for the next
+    // WaitForInput.
+    virtual void SleepFor(std::uint32_t ms) = 0;
+
+    // Something was drawn into a window or dialog surface.
+    virtual void ScreenChanged() {}
+
+    // A top-level window of this process was created or destroyed.
+    virtual void WindowCreated(HWND, LPCWSTR /*className*/, LPCWSTR /*title*/) {}
+    virtual void WindowDestroyed(HWND) {}
+
+    // Another running copy of the program with a window of that class and title (compared
+    // without regard to case): whether one is there, and a request to raise that window.
+    // The headless runner knows of none.
+    virtual bool OtherCopyRunning(LPCWSTR /*className*/, LPCWSTR /*title*/) { return false; }
+    virtual bool RaiseOtherCopy() { return false; }
+
+    // Raise one of this process's windows.
+    virtual void RaiseWindow(HWND) {}
+};
+
+// Installs the backend the core calls; null for none (tests of the core install their own).
+void InstallBackend(Backend* backend);
+
+// The logical clock, in milliseconds since the start.
+std::uint64_t LogicalNow();
+void AdvanceClockTo(std::uint64_t ms);
+
+// Queues one input message (stylus or key) for a window, stamped with the clock.
+void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The first top-level window still alive, or null.
+HWND MainWindow();
+
+// What the main window shows: its framebuffer with any open dialog drawn over it, as
+// kClientWidth x kClientHeight pixels 0x00RRGGBB, row-major.
+void ComposeScreen(std::uint32_t* out);
+
+// Whether the window has a running timer of that id.
+bool TimerRunning(HWND window, std::uintptr_t id);
+
+// Forgets every window, timer, message and drawing object, and sets the clock to 0: a
+// fresh system for the next test or run.
+void ResetPlatform();
