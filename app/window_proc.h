@@ -1,0 +1,8 @@
+// The main window's procedure: the only way into the game.
+#pragma once
+
+#include "platform/platform.h"
+
+LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+constexpr UINT WM_ENEMY_STEP = WM_USER + 1;

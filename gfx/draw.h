@@ -1,0 +1,21 @@
+// The drawing sequences every screen is made of: pictures copied one at a time, filled
+// rectangles and message texts, each taking and giving back its own device context and
+// drawing objects.
+#pragma once
+
+#include "platform/platform.h"
+
+// Copies the top-left width x height pixels of picture `id` unscaled to (x, y).
+void BlitSprite(int id, int x, int y, int width, int height);
+// Copies the source rectangle (sx, sy, sw x sh) of picture `id` scaled onto (dx, dy, dw x dh).
+void StretchSprite(int id, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh);
+// Draws rect on dc with a solid pen of penWidth and penColor and a solid brush of brushColor.
+void FillRectangle(HDC dc, const RECT& rect, int penWidth, COLORREF penColor,
+                   COLORREF brushColor);
+// Fill the message and banner font fields with a new font; the caller selects it, draws one
+// text and deletes it.
+void CreateMessageFont();
+void CreateBannerFont();
+// Draws one message text centred on the top line of rect, with no background.
+enum class MessageFont { Message, Banner };
+void DrawMessageText(const wchar_t* text, MessageFont font, COLORREF color, const RECT& rect);
