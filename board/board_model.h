@@ -5,6 +5,8 @@
 constexpr int kBoardRows = 13;
 constexpr int kBoardColumns = 11;
 constexpr int kTileSize = 20;
+constexpr int kPillarMapWidth = 15;  // pillarMap[15 * row + col]
+constexpr int kTileCells = 10;       // a tile is kTileCells x kTileCells grid cells
 constexpr int kSolid = 2;
 constexpr int kDoorEntry = 5;
 constexpr int kBrickCount = 30;
@@ -18,11 +20,17 @@ struct PixelPos {
     int x;
     int y;
 };
+struct GridCell {
+    int cy;
+    int cx;
+};
 
 int TileNumberOf(int row, int col);
 Tile TileRowCol(int n);  // multiples of 11 are column 10 of the row above
 PixelPos TilePixel(int n);
-bool IsSolid(int cy, int cx);     // cells outside the grid are free
-bool IsPillar(int row, int col);  // outside the map: no pillar
-bool HoldsBrick(int n);
+int TileNumberAtPixel(int x, int y);  // (x, y) on the tile
+GridCell GridCellOf(int x, int y);    // the cell under pixel (x, y), halved rounding down
+bool IsSolid(int cy, int cx);         // cells outside the grid are free
+bool IsPillar(int row, int col);      // an index outside the map: no pillar
+bool HoldsBrick(int n);               // some entry of placements[0..29] is n; 0 is no tile
 void MarkTileCells(int row, int col, int value);

@@ -1,6 +1,6 @@
 // The drawing sequences every screen is made of: pictures copied one at a time, filled
 // rectangles and message texts, each taking and giving back its own device context and
-// drawing objects.
+// drawing objects. Nothing is kept between two calls: every copy loads its picture again.
 #pragma once
 
 #include "platform/platform.h"
@@ -10,8 +10,9 @@ void BlitSprite(int id, int x, int y, int width, int height);
 // Copies the source rectangle (sx, sy, sw x sh) of picture `id` scaled onto (dx, dy, dw x dh).
 void StretchSprite(int id, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh);
 // Draws rect on dc with a solid pen of penWidth and penColor and a solid brush of brushColor.
-void FillRectangle(HDC dc, const RECT& rect, int penWidth, COLORREF penColor,
-                   COLORREF brushColor);
+void FillRectangle(HDC dc, const RECT& rect, int penWidth, COLORREF penColor, COLORREF brushColor);
+// Draws rect on dc with a black brush, outlined by the device context's own pen.
+void BlackOutRectangle(HDC dc, const RECT& rect);
 // Fill the message and banner font fields with a new font; the caller selects it, draws one
 // text and deletes it.
 void CreateMessageFont();

@@ -25,7 +25,13 @@ const IconResource* FindIconResource(int id);
 const DialogResource* FindDialogResource(int id);
 const FontResource* SystemFont();
 const FontResource* DialogFont();
+// The font nearest to a description: an exact match, else the nearest height, then weight,
+// then average width (ties: the earlier font). Height or width 0: any; weight 0: regular.
 const FontResource* NearestFont(int height, int width, int weight);
+// The icon a LoadIconW handle names, or null.
+const IconResource* IconFromHandle(HICON icon);
+// Makes the look-ups read another catalogue (a test's own); null goes back to kResourceCatalog.
+void UseResourceCatalog(const ResourceCatalog* catalog);
 
 // paint.cpp, bitmap.cpp, text.cpp: drawing on a surface without handles, for dialogs.
 void FillSurfaceRect(Surface& surface, const RECT& rect, std::uint32_t rgb);

@@ -1,0 +1,173 @@
+#include "app/window_proc.h"
+
+#include "app/game_state.h"
+#include "app/game_timers.h"
+#include "board/board_drawing.h"
+#include "board/level.h"
+#include "enemies/enemy_drawing.h"
+#include "flow/hud.h"
+#include "flow/screens.h"
+#include "gfx/colors.h"
+#include "gfx/draw.h"
+#include "gfx/sprites.h"
+#include "player/player_drawing.h"
+
+void (*gTapHandler)(int x, int y) = HandleTap;
+
+namespace {
+
+// Each game key is a tap on its pad button; a direction key's release stops its walk.
+struct KeyTap {
+    UINT key;
+    int x;
+    int y;
+    unsigned walkTimer;  // 0: none
+};
+
+constexpr KeyTap kKeyTaps[] = {
+    {VK_LEFT, 0, 261, TIMER_MOVE_LEFT},
+    {VK_UP, 26, 261, TIMER_MOVE_UP},
+    {VK_DOWN, 51, 261, TIMER_MOVE_DOWN},
+    {VK_RIGHT, 76, 262, TIMER_MOVE_RIGHT},
+    {VK_RETURN, 101, 261, 0},
+};
+
+const KeyTap* FindKeyTap(WPARAM key) {
+    for (const KeyTap& entry : kKeyTaps) {
+        if (entry.key == key) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+constexpr RECT kPanelRect = {0, 261, 240, 294};
+
+void OnKeyDown(WPARAM key) {
+    if (game.keyGate != 1) {
+        return;  // a held key's repeats, or a key pressed while another is down
+    }
+    game.keyGate = 0;
+    if (const KeyTap* entry = FindKeyTap(key)) {
+        gTapHandler(entry->x, entry->y);
+    }
+}
+
+void OnKeyUp(WPARAM key) {
+    game.keyGate = 1;
+    const KeyTap* entry = FindKeyTap(key);
+    if (entry != nullptr && entry->walkTimer != 0) {
+        KillTimer(game.hwndMain, entry->walkTimer);
+    }
+}
+
+void OnStylusUp() {
+    const unsigned walkTimers[] = {TIMER_MOVE_UP, TIMER_MOVE_DOWN, TIMER_MOVE_RIGHT,
+                                   TIMER_MOVE_LEFT};
+    for (unsigned id : walkTimers) {
+        KillTimer(game.hwndMain, id);
+    }
+}
+
+void OnTimer(WPARAM id) {
+    GetClientRect(game.hwndMain, &game.clientRect);
+    if (id == game.fuseTimerId) {
+        // The bomb's fuse tick goes here.
+    }
+    if (id == game.enemyTimerId) {
+        PostMessageW(game.hwndMain, WM_ENEMY_STEP, 0, 0);
+    }
+    if (id == game.turnTimerId) {
+        // The enemies' turn tick (and the elapsed time) goes here.
+    }
+    switch (id) {
+        case TIMER_MOVE_UP:
+        case TIMER_MOVE_DOWN:
+        case TIMER_MOVE_RIGHT:
+        case TIMER_MOVE_LEFT:     // The player's walk step, MovementTick(id), goes here.
+        case TIMER_CONTACT:       // The contact check, CheckContact(0), goes here.
+        case TIMER_KILL_MARKERS:  // Erasing the 100 markers, ClearKillMarkers, goes here.
+        default:
+            break;
+    }
+}
+
+// The title picture, from its row 10, stretched onto the paint DC.
+void PaintTitle(HDC dc) {
+    game.memDc = CreateCompatibleDC(dc);
+    game.tmpBitmap = LoadBitmapW(game.hInst, IDB_TITLE);
+    game.oldBitmap = SelectObject(game.memDc, game.tmpBitmap);
+    StretchBlt(dc, 0, 0, 240, 304, game.memDc, 0, 10, 240, 320, SRCCOPY);
+    SelectObject(game.memDc, game.oldBitmap);
+    DeleteObject(game.tmpBitmap);
+    DeleteDC(game.memDc);
+    game.titleDrawn = 1;
+}
+
+void PaintGameScreen(HDC dc) {
+    GetClientRect(game.hwndMain, &game.clientRect);
+    FillRectangle(dc, game.clientRect, 1, kFloorGreen, kFloorGreen);
+    FillRectangle(dc, kPanelRect, 1, kPanelOutline, kPanelFill);
+    // Each renderer draws through a window DC of its own.
+    DrawPlayer();
+    DrawPillarsAndBorder();
+    DrawControlPad();
+    DrawEnemies();
+    DrawHud();
+    DrawBricks();
+}
+
+void OnPaint(HWND window) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    if (game.onTitle != 0) {
+        PaintTitle(dc);
+    } else {
+        PaintGameScreen(dc);
+    }
+    EndPaint(window, &paint);
+}
+
+}  // namespace
+
+LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            SHFullScreen(window, SHFS_HIDESIPBUTTON);
+            GenerateLevel();
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        case WM_PAINT:
+            OnPaint(window);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_KEYDOWN:
+            OnKeyDown(wParam);
+            return 0;
+        case WM_KEYUP:
+            OnKeyUp(wParam);
+            return 0;
+        case WM_COMMAND:
+            return 0;
+        case WM_TIMER:
+            OnTimer(wParam);
+            return 0;
+        case WM_LBUTTONDOWN:
+            if (wParam == MK_LBUTTON) {
+                SHFullScreen(window, SHFS_HIDESIPBUTTON);
+                gTapHandler(LOWORD(lParam), HIWORD(lParam));
+            }
+            return 0;
+        case WM_LBUTTONUP:
+            OnStylusUp();
+            return 0;
+        case WM_ENEMY_STEP:
+            // One step of the enemy scheduler goes here.
+            return 0;
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
+    }
+}

@@ -1,0 +1,38 @@
+#include "flow/hud.h"
+
+#include "app/game_state.h"
+#include "gfx/colors.h"
+#include "gfx/draw.h"
+
+namespace {
+
+constexpr int kTimeLimit = 250;
+constexpr RECT kTimeRect = {190, 262, 220, 274};
+constexpr RECT kScoreRect = {190, 277, 220, 291};
+constexpr RECT kTimeOverRect = {0, 35, 240, 80};
+
+void DrawPanelNumber(HDC dc, int value, RECT rect) {
+    wchar_t text[16];
+    wsprintfW(text, L"%d", value);
+    DrawTextW(dc, text, -1, &rect, DT_LEFT | DT_TOP);
+}
+
+}  // namespace
+
+void DrawHud() {
+    // A device context of its own: the time-over handling reuses the sprite fields.
+    HDC dc = GetDC(game.hwndMain);
+    SetTextColor(dc, kPanelNumberText);
+    SetBkColor(dc, kPanelNumberBack);
+    DrawPanelNumber(dc, game.score, kScoreRect);
+    DrawPanelNumber(dc, game.elapsedTime, kTimeRect);
+    if (game.elapsedTime >= kTimeLimit) {
+        // The contact handling acts on timeOver: it shows the message and costs a life.
+        game.timeOver = 1;
+    }
+    ReleaseDC(game.hwndMain, dc);
+}
+
+void ShowTimeOver() {
+    DrawMessageText(L" TIME OVER", MessageFont::Message, kMessageRed, kTimeOverRect);
+}

@@ -1,0 +1,240 @@
+#include "flow/screens.h"
+
+#include <iterator>
+
+#include "app/game_state.h"
+#include "app/game_timers.h"
+#include "board/board_drawing.h"
+#include "board/level.h"
+#include "enemies/enemy_drawing.h"
+#include "gfx/colors.h"
+#include "gfx/draw.h"
+#include "gfx/sprites.h"
+#include "player/player_drawing.h"
+
+namespace {
+
+enum class TapAction {
+    None,
+    Start,
+    About,
+    Help,
+    Exit,
+    HelpForward,
+    HelpBack,
+    HelpOk,
+    MoveLeft,
+    MoveRight,
+    MoveUp,
+    MoveDown,
+    Quit,
+    Bomb,
+};
+
+// Bounds are inclusive on every side.
+struct TapRegion {
+    int left;
+    int top;
+    int right;
+    int bottom;
+    TapAction action;
+};
+
+// Each screen's regions in the order they are tried.
+constexpr TapRegion kTitleRegions[] = {
+    {7, 235, 59, 257, TapAction::Start},
+    {12, 267, 57, 272, TapAction::About},
+    {175, 264, 224, 277, TapAction::Help},
+    {177, 236, 221, 244, TapAction::Exit},
+};
+constexpr TapRegion kHelp1Regions[] = {
+    {208, 252, 222, 276, TapAction::HelpForward},
+};
+constexpr TapRegion kHelp2Regions[] = {
+    {9, 260, 23, 282, TapAction::HelpBack},
+    {85, 213, 139, 235, TapAction::HelpOk},
+};
+constexpr TapRegion kPadRegions[] = {
+    {0, 261, 25, 293, TapAction::MoveLeft}, {76, 261, 100, 293, TapAction::MoveRight},
+    {26, 261, 50, 293, TapAction::MoveUp},  {51, 261, 75, 293, TapAction::MoveDown},
+    {126, 261, 150, 293, TapAction::Quit},  {101, 261, 125, 293, TapAction::Bomb},
+};
+
+// Taps from the level-completion test, never from the screen.
+constexpr int kLevelCompleteTap = 700;
+
+constexpr RECT kBlackOutRect = {0, 0, 240, 296};
+constexpr RECT kLowerMessageRect = {0, 150, 240, 250};
+constexpr RECT kUpperMessageRect = {0, 35, 240, 80};
+constexpr const wchar_t* kLevelTexts[] = {L" LEVEL 1", L" LEVEL 2", L" LEVEL 3"};
+
+constexpr DWORD kStartPauseMs = 2000;
+constexpr int kVersionLineControl = 1007;
+
+template <std::size_t N>
+TapAction FindTapAction(const TapRegion (&regions)[N], int x, int y) {
+    for (const TapRegion& region : regions) {
+        if (x >= region.left && x <= region.right && y >= region.top && y <= region.bottom) {
+            return region.action;
+        }
+    }
+    return TapAction::None;
+}
+
+void ShowHelpPage(int page) {
+    StretchSprite(page, 0, 0, 240, 294, 0, 0, 235, 295);
+}
+
+void StartGame() {
+    HDC dc = GetDC(game.hwndMain);
+    BlackOutRectangle(dc, kBlackOutRect);
+    ReleaseDC(game.hwndMain, dc);
+    DrawMessageText(L" LIFE 1", MessageFont::Message, kMessageYellow, kLowerMessageRect);
+    if (game.level >= 1 && game.level <= static_cast<int>(std::size(kLevelTexts))) {
+        DrawMessageText(kLevelTexts[game.level - 1], MessageFont::Banner, kMessageRed,
+                        kUpperMessageRect);
+    }
+    game.playerDying = 0;
+    game.gameOver = 0;
+    Sleep(kStartPauseMs);
+    game.onTitle = 0;
+    DrawControlPad();
+    ShowScreen(0);
+    game.playerX = game.playerY = game.prevPlayerX = game.prevPlayerY = 0;
+    DrawPlayer();
+    DrawEnemies();
+    SetGameTimers(1);
+    game.screenState = kScreenPlaying;
+}
+
+void OpenAboutDialog() {
+    HRSRC resource = FindResourceW(game.hInst, IDD_ABOUT, RT_DIALOG);
+    auto dialogTemplate = static_cast<LPCDLGTEMPLATEW>(LoadResource(game.hInst, resource));
+    DialogBoxIndirectParamW(game.hInst, dialogTemplate, game.hwndMain, AboutDialogProc, 0);
+}
+
+// Back to the title with a fresh board; level and enemy speed stay.
+void QuitToTitle() {
+    game.onTitle = 1;
+    game.screenState = kScreenTitle;
+    game.elapsedTime = 0;
+    game.score = 0;
+    game.lives = 3;
+    SetGameTimers(0);
+    ClearBoard();
+    game.playerX = game.playerY = game.prevPlayerX = game.prevPlayerY = 0;
+    game.doorRevealed = 0;
+    game.bombReady = 1;
+    GenerateLevel();
+    ShowScreen(1);
+}
+
+void TapTitle(int x, int y) {
+    switch (FindTapAction(kTitleRegions, x, y)) {
+        case TapAction::Start:
+            StartGame();
+            break;
+        case TapAction::About:
+            OpenAboutDialog();
+            break;
+        case TapAction::Help:
+            ShowHelpPage(IDB_HELP1);
+            game.screenState = kScreenHelp1;
+            break;
+        case TapAction::Exit:
+            DestroyWindow(game.hwndMain);
+            break;
+        default:
+            break;
+    }
+}
+
+void TapHelpPage1(int x, int y) {
+    if (FindTapAction(kHelp1Regions, x, y) == TapAction::HelpForward) {
+        ShowHelpPage(IDB_HELP2);
+        game.screenState = kScreenHelp2;
+    }
+}
+
+void TapHelpPage2(int x, int y) {
+    switch (FindTapAction(kHelp2Regions, x, y)) {
+        case TapAction::HelpBack:
+            ShowHelpPage(IDB_HELP1);
+            game.screenState = kScreenHelp1;
+            break;
+        case TapAction::HelpOk:
+            game.screenState = kScreenTitle;
+            game.onTitle = 1;
+            ShowScreen(1);
+            break;
+        default:
+            break;
+    }
+}
+
+void TapControlPad(int x, int y) {
+    switch (FindTapAction(kPadRegions, x, y)) {
+        case TapAction::Quit:
+            QuitToTitle();
+            break;
+        case TapAction::MoveLeft:   // StartMoveLeft goes here.
+        case TapAction::MoveRight:  // StartMoveRight goes here.
+        case TapAction::MoveUp:     // StartMoveUp goes here.
+        case TapAction::MoveDown:   // StartMoveDown goes here.
+        case TapAction::Bomb:       // LayBomb goes here.
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+// Each step reads screenState afresh: a tap that changes the screen is looked at again under
+// the new screen, whose regions never lie under the one just hit.
+void HandleTap(int x, int y) {
+    if (x == kLevelCompleteTap && y == kLevelCompleteTap) {
+        // The level-complete sequence goes here.
+    }
+    if (game.screenState == kScreenTitle) {
+        TapTitle(x, y);
+    } else if (game.screenState == kScreenHelp1) {
+        TapHelpPage1(x, y);
+    }
+    if (game.screenState == kScreenHelp2) {
+        TapHelpPage2(x, y);
+    }
+    if (game.screenState == kScreenPlaying) {
+        TapControlPad(x, y);
+    }
+    if (game.screenState == kScreenContinue) {
+        // The continue prompt's YES and NO go here.
+    }
+}
+
+void FormatVersionLine(WCHAR* out) {
+    wsprintfW(out, L"     Version %5.2f", 1.0);
+}
+
+BOOL AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+    switch (message) {
+        case WM_INITDIALOG: {
+            SHSipPreference(dialog, SIP_DOWN);
+            WCHAR versionLine[32];
+            FormatVersionLine(versionLine);
+            SetDlgItemTextW(dialog, kVersionLineControl, versionLine);
+            ShowWindow(GetDlgItem(dialog, IDOK), SW_SHOW);
+            UpdateWindow(dialog);
+            return TRUE;
+        }
+        case WM_COMMAND:
+            SHSipPreference(dialog, SIP_DOWN);
+            if (LOWORD(wParam) == IDOK) {
+                SHSipPreference(dialog, SIP_DOWN);
+                EndDialog(dialog, 0);
+                return TRUE;
+            }
+            return FALSE;
+        default:
+            return FALSE;
+    }
+}

@@ -1,0 +1,78 @@
+// The core's side of the backend meeting point: the installed backend, the logical clock,
+// input from the outside world, and what the main window shows.
+#include "platform/backend.h"
+
+#include <algorithm>
+
+#include "platform/window.h"
+#include "platform/window_table.h"
+
+namespace {
+
+Backend* installedBackend = nullptr;
+std::uint64_t clockMs = 0;
+
+void CopyClipped(const Surface& from, int x, int y, std::uint32_t* out) {
+    for (int row = std::max(0, -y); row < from.height && y + row < kClientHeight; ++row) {
+        const int first = std::max(0, -x);
+        const int last = std::min(from.width, kClientWidth - x);
+        if (first >= last) {
+            return;
+        }
+        std::copy(from.pixels.begin() + row * from.width + first,
+                  from.pixels.begin() + row * from.width + last,
+                  out + (y + row) * kClientWidth + x + first);
+    }
+}
+
+}  // namespace
+
+void InstallBackend(Backend* backend) {
+    installedBackend = backend;
+}
+
+Backend* InstalledBackend() {
+    return installedBackend;
+}
+
+std::uint64_t LogicalNow() {
+    return clockMs;
+}
+
+void AdvanceClockTo(std::uint64_t ms) {
+    clockMs = std::max(clockMs, ms);
+}
+
+HWND MainWindow() {
+    for (const WindowRecord* w : LiveWindows()) {
+        if (w->role == WindowRole::TopLevel) {
+            return HWND(w->id);
+        }
+    }
+    return nullptr;
+}
+
+void ComposeScreen(std::uint32_t* out) {
+    if (!out) {
+        return;
+    }
+    std::fill(out, out + kClientWidth * kClientHeight, 0u);
+    const WindowRecord* main = FindWindowRecord(MainWindow());
+    if (!main) {
+        return;
+    }
+    CopyClipped(main->surface, 0, 0, out);
+    // Open dialogs over it, the newest on top.
+    for (const WindowRecord* w : LiveWindows()) {
+        if (w->role == WindowRole::Dialog && w->visible) {
+            CopyClipped(w->surface, w->x, w->y, out);
+        }
+    }
+}
+
+void ResetPlatform() {
+    ForgetMessages();
+    ForgetWindows();
+    ResetDrawingObjects();
+    clockMs = 0;
+}

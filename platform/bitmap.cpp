@@ -1,0 +1,132 @@
+// Bitmaps and blits. Negative or zero sizes and raster operations other than SRCCOPY draw
+// nothing.
+#include "platform/bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi_objects.h"
+#include "platform/internal.h"
+#include "platform/pixels.h"
+
+namespace {
+
+// The range of i in [0, count) for which both start + i and otherStart + i fall in
+// [0, limit) and [0, otherLimit).
+struct Span {
+    int first;
+    int last;  // exclusive
+};
+Span ClipSpan(int count, int start, int limit, int otherStart, int otherLimit) {
+    std::int64_t first = std::max<std::int64_t>({0, -std::int64_t{start}, -std::int64_t{otherStart}});
+    std::int64_t last = std::min<std::int64_t>({count, std::int64_t{limit} - start,
+                                                std::int64_t{otherLimit} - otherStart});
+    return {static_cast<int>(first), static_cast<int>(std::max(first, last))};
+}
+
+}  // namespace
+
+HBITMAP LoadBitmapW(HINSTANCE /*instance*/, int id) {
+    const BitmapResource* resource = FindBitmapResource(id);
+    if (resource == nullptr || resource->pixels == nullptr || resource->width <= 0 ||
+        resource->height <= 0) {
+        return nullptr;
+    }
+    DrawingObject* bitmap = nullptr;
+    std::uint32_t handle = AddObject(ObjectKind::Bitmap, &bitmap);
+    if (bitmap != nullptr) {
+        bitmap->width = resource->width;
+        bitmap->height = resource->height;
+        bitmap->sharedPixels = resource->pixels;
+    }
+    return HBITMAP(handle);
+}
+
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
+            DWORD rop) {
+    DeviceContext* to = LookUpDc(dest);
+    DeviceContext* from = LookUpDc(source);
+    if (to == nullptr || from == nullptr || rop != SRCCOPY || width <= 0 || height <= 0) {
+        return FALSE;
+    }
+    // The target first: should both be one bitmap, its own copy is then what is read.
+    PixelView target = DcTarget(*to);
+    ConstPixelView pixels = DcSource(*from);
+    if (target.pixels == nullptr || pixels.pixels == nullptr) {
+        return FALSE;
+    }
+    Span columns = ClipSpan(width, x, target.width, sx, pixels.width);
+    Span rows = ClipSpan(height, y, target.height, sy, pixels.height);
+    if (columns.first >= columns.last || rows.first >= rows.last) {
+        return TRUE;
+    }
+    std::size_t rowBytes = static_cast<std::size_t>(columns.last - columns.first) * 4;
+    // Rows in the order that keeps an overlapping copy within one surface intact.
+    bool upwards = target.pixels == pixels.pixels && y > sy;
+    for (int n = 0; n < rows.last - rows.first; ++n) {
+        int j = upwards ? rows.last - 1 - n : rows.first + n;
+        std::uint32_t* out = target.pixels +
+                             static_cast<std::size_t>(y + j) * target.width + x + columns.first;
+        const std::uint32_t* in = pixels.pixels +
+                                  static_cast<std::size_t>(sy + j) * pixels.width + sx +
+                                  columns.first;
+        std::memmove(out, in, rowBytes);
+    }
+    DrewInto(*to);
+    return TRUE;
+}
+
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
+                int sw, int sh, DWORD rop) {
+    DeviceContext* to = LookUpDc(dest);
+    DeviceContext* from = LookUpDc(source);
+    if (to == nullptr || from == nullptr || rop != SRCCOPY || width <= 0 || height <= 0 ||
+        sw <= 0 || sh <= 0) {
+        return FALSE;
+    }
+    PixelView target = DcTarget(*to);
+    ConstPixelView pixels = DcSource(*from);
+    if (target.pixels == nullptr || pixels.pixels == nullptr) {
+        return FALSE;
+    }
+    PixelBox box = ClipBox(x, y, std::int64_t{x} + width, std::int64_t{y} + height, target.width,
+                           target.height);
+    for (int outY = box.top; outY < box.bottom; ++outY) {
+        std::int64_t j = outY - std::int64_t{y};
+        std::int64_t inY = sy + j * sh / height;
+        if (inY < 0 || inY >= pixels.height) {
+            continue;
+        }
+        const std::uint32_t* in = pixels.pixels + static_cast<std::size_t>(inY) * pixels.width;
+        std::uint32_t* out = target.pixels + static_cast<std::size_t>(outY) * target.width;
+        for (int outX = box.left; outX < box.right; ++outX) {
+            std::int64_t i = outX - std::int64_t{x};
+            std::int64_t inX = sx + i * sw / width;
+            if (inX >= 0 && inX < pixels.width) {
+                out[outX] = in[inX];
+            }
+        }
+    }
+    DrewInto(*to);
+    return TRUE;
+}
+
+void DrawSurfaceIcon(Surface& surface, const IconImage& image, int x, int y, int width,
+                     int height) {
+    PixelView target = ViewOf(surface);
+    if (target.pixels == nullptr || image.pixels == nullptr || image.width <= 0 ||
+        image.height <= 0 || width <= 0 || height <= 0) {
+        return;
+    }
+    PixelBox box = ClipBox(x, y, std::int64_t{x} + width, std::int64_t{y} + height, target.width,
+                           target.height);
+    for (int outY = box.top; outY < box.bottom; ++outY) {
+        std::int64_t inY = (outY - std::int64_t{y}) * image.height / height;
+        for (int outX = box.left; outX < box.right; ++outX) {
+            std::int64_t inX = (outX - std::int64_t{x}) * image.width / width;
+            std::uint32_t argb = image.pixels[inY * image.width + inX];
+            std::uint32_t& out = target.pixels[static_cast<std::size_t>(outY) * target.width + outX];
+            out = BlendPixel(out, argb & 0x00FFFFFFu, argb >> 24);
+        }
+    }
+}

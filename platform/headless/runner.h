@@ -1,0 +1,38 @@
+// The headless runner: plays the program with no window, on the logical clock, fed by a
+// scenario script (platform/script.h). How the tests play the game, how a bug is reproduced
+// and how a recorded game is replayed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/host_options.h"
+#include "platform/script.h"
+
+// The seed when neither the command line nor the script gives one: runs are reproducible by
+// default.
+constexpr std::uint64_t kDefaultHeadlessSeed = 1;
+
+struct PlayOutputs {
+    std::optional<std::uint64_t> seed;  // overrides the script's seed
+    std::string screenshot;             // written at the end when not empty
+    std::string dumpState;
+};
+
+struct PlayResult {
+    int status = 0;       // 0 all expectations held, 1 one failed, 2 a file problem
+    std::string message;  // the one line to show when status is not 0
+};
+
+// Plays a parsed script against a program entry (the game's WinMain, or a test's own) on a
+// fresh platform.
+PlayResult PlayScript(const Script& script, const ScriptWorld& world, const PlayOutputs& outputs,
+                      int (*program)());
+
+// The game's fields and board fixtures, as scripts reach them.
+ScriptWorld GameWorld();
+
+// fuselark --headless: loads options.script, plays it against the game and returns the
+// process's exit status, with any message on stderr.
+int RunHeadless(const HostOptions& options);

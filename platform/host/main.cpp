@@ -1,0 +1,269 @@
+// The program's entry on the desktop: reads the command line, seeds the generator and hands
+// over to the window host or the headless runner.
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/headless/runner.h"
+#include "platform/host_options.h"
+#include "platform/random.h"
+
+#ifdef FUSELARK_DESKTOP
+#include "platform/sdl/desktop.h"
+#endif
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+constexpr const char* kUsage =
+    "Usage: fuselark [--scale N] [--fullscreen] [--seed N] [--record FILE] [--replay FILE]\n"
+    "       fuselark --headless --script FILE [--seed N] [--screenshot OUT.png]\n"
+    "                [--dump-state OUT.json]\n"
+    "\n"
+    "Plays Fuselark in a window, or with no window, driven by a scenario script.\n"
+    "\n"
+    "Window:\n"
+    "  --scale N              show the screen N times larger, 1 to 8 (default: the largest\n"
+    "                         that fits)\n"
+    "  --fullscreen           start full screen (F11 or Alt+Enter toggles)\n"
+    "  --record FILE          write the game's input to FILE as a script\n"
+    "  --replay FILE          play the input of a recorded script back\n"
+    "\n"
+    "Headless:\n"
+    "  --headless             run with no window on the logical clock\n"
+    "  --script FILE          the scenario script to play (see docs/scenarios.md)\n"
+    "  --screenshot OUT.png   at the end, write what the screen shows\n"
+    "  --dump-state OUT.json  at the end, write every field of the game's record\n"
+    "\n"
+    "Both:\n"
+    "  --seed N               seed the random numbers (headless default: the script's seed,\n"
+    "                         else 1; in a window: the clock)\n"
+    "  --help                 show this help and exit\n"
+    "  --version              show the version and exit\n"
+    "\n"
+    "Exit status: 0 success, 1 a failed expectation, 2 bad usage or a bad or unreadable file.\n";
+
+// A line for stderr: the command line is wrong.
+struct UsageError {
+    std::string message;
+};
+
+enum class OptionId {
+    Scale,
+    Fullscreen,
+    Seed,
+    Record,
+    Replay,
+    Headless,
+    Script,
+    Screenshot,
+    DumpState,
+    Help,
+    Version,
+};
+
+struct OptionSpec {
+    std::string_view name;
+    OptionId id;
+    bool takesValue;
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"--scale", OptionId::Scale, true},
+    {"--fullscreen", OptionId::Fullscreen, false},
+    {"--seed", OptionId::Seed, true},
+    {"--record", OptionId::Record, true},
+    {"--replay", OptionId::Replay, true},
+    {"--headless", OptionId::Headless, false},
+    {"--script", OptionId::Script, true},
+    {"--screenshot", OptionId::Screenshot, true},
+    {"--dump-state", OptionId::DumpState, true},
+    {"--help", OptionId::Help, false},
+    {"--version", OptionId::Version, false},
+};
+
+std::uint64_t WholeNumber(std::string_view option, const std::string& text, std::uint64_t lowest,
+                          std::uint64_t highest) {
+    std::uint64_t value = 0;
+    bool digits = !text.empty() && text.size() <= 20;
+    for (char c : text) {
+        digits = digits && c >= '0' && c <= '9';
+    }
+    if (digits) {
+        try {
+            value = std::stoull(text);
+        } catch (const std::out_of_range&) {
+            digits = false;
+        }
+    }
+    if (!digits || value < lowest || value > highest) {
+        throw UsageError{std::string(option) + ": '" + text + "' is not a whole number from " +
+                         std::to_string(lowest) + " to " + std::to_string(highest)};
+    }
+    return value;
+}
+
+std::string FileName(std::string_view option, const std::string& text) {
+    if (text.empty()) {
+        throw UsageError{std::string(option) + ": the file name is empty"};
+    }
+    return text;
+}
+
+// Options set by the user, for the checks of what goes with what.
+struct Given {
+    bool scale = false;
+    bool fullscreen = false;
+    bool record = false;
+    bool replay = false;
+    bool script = false;
+    bool screenshot = false;
+    bool dumpState = false;
+};
+
+void CheckCombination(const HostOptions& options, const Given& given) {
+    const std::pair<bool, const char*> headlessOnly[] = {
+        {given.script, "--script"},
+        {given.screenshot, "--screenshot"},
+        {given.dumpState, "--dump-state"},
+    };
+    const std::pair<bool, const char*> windowOnly[] = {
+        {given.scale, "--scale"},
+        {given.fullscreen, "--fullscreen"},
+        {given.record, "--record"},
+        {given.replay, "--replay"},
+    };
+    if (!options.headless) {
+        for (const auto& [set, name] : headlessOnly) {
+            if (set) {
+                throw UsageError{std::string(name) + " needs --headless"};
+            }
+        }
+        return;
+    }
+    for (const auto& [set, name] : windowOnly) {
+        if (set) {
+            throw UsageError{std::string(name) + " is for the window and has no use with " +
+                             "--headless"};
+        }
+    }
+    if (!given.script) {
+        throw UsageError{"--headless needs --script FILE"};
+    }
+}
+
+// Parses the command line. Returns an exit status when the program should end at once
+// (--help, --version), otherwise nothing.
+std::optional<int> ParseCommandLine(int argc, char** argv, HostOptions* options) {
+    Given given;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--", 0) != 0 || arg == "--") {
+            throw UsageError{"unexpected argument '" + arg + "'"};
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& candidate : kOptions) {
+            if (name == candidate.name) {
+                spec = &candidate;
+            }
+        }
+        if (spec == nullptr) {
+            throw UsageError{"unknown option '" + name + "'"};
+        }
+        std::string value;
+        if (spec->takesValue) {
+            if (equals != std::string::npos) {
+                value = arg.substr(equals + 1);
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                throw UsageError{"option '" + name + "' needs a value"};
+            }
+        } else if (equals != std::string::npos) {
+            throw UsageError{"option '" + name + "' takes no value"};
+        }
+        switch (spec->id) {
+            case OptionId::Scale:
+                options->scale = static_cast<int>(WholeNumber(name, value, 1, 8));
+                given.scale = true;
+                break;
+            case OptionId::Fullscreen:
+                options->fullscreen = true;
+                given.fullscreen = true;
+                break;
+            case OptionId::Seed:
+                options->seed = WholeNumber(name, value, 0, UINT64_MAX);
+                break;
+            case OptionId::Record:
+                options->record = FileName(name, value);
+                given.record = true;
+                break;
+            case OptionId::Replay:
+                options->replay = FileName(name, value);
+                given.replay = true;
+                break;
+            case OptionId::Headless:
+                options->headless = true;
+                break;
+            case OptionId::Script:
+                options->script = FileName(name, value);
+                given.script = true;
+                break;
+            case OptionId::Screenshot:
+                options->screenshot = FileName(name, value);
+                given.screenshot = true;
+                break;
+            case OptionId::DumpState:
+                options->dumpState = FileName(name, value);
+                given.dumpState = true;
+                break;
+            case OptionId::Help:
+                std::fputs(kUsage, stdout);
+                return 0;
+            case OptionId::Version:
+                std::puts("fuselark " FUSELARK_VERSION);
+                return 0;
+        }
+    }
+    CheckCombination(*options, given);
+    return std::nullopt;
+}
+
+#ifdef FUSELARK_DESKTOP
+std::uint64_t ClockSeed() {
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    HostOptions options;
+    try {
+        if (std::optional<int> status = ParseCommandLine(argc, argv, &options)) {
+            return *status;
+        }
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "fuselark: %s\n", error.message.c_str());
+        return kUsageError;
+    }
+    if (options.headless) {
+        return RunHeadless(options);
+    }
+#ifdef FUSELARK_DESKTOP
+    SeedRandom(options.seed.value_or(ClockSeed()));
+    return RunDesktop(options);
+#else
+    std::fprintf(stderr,
+                 "fuselark: this build has no window, run it as --headless --script FILE\n");
+    return kUsageError;
+#endif
+}

@@ -1,0 +1,191 @@
+// Device contexts, pens, brushes, rectangles and the drawing objects' lifetime.
+#include "platform/paint.h"
+
+#include <algorithm>
+
+#include "platform/gdi_objects.h"
+#include "platform/internal.h"
+#include "platform/pixels.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr COLORREF kInvalidColor = 0xFFFFFFFF;
+
+// The field of a context that holds objects of that kind, or null (a bitmap goes only into a
+// memory context).
+int* FieldFor(DeviceContext& dc, ObjectKind kind) {
+    switch (kind) {
+        case ObjectKind::Pen:
+            return &dc.pen;
+        case ObjectKind::Brush:
+            return &dc.brush;
+        case ObjectKind::Font:
+            return &dc.font;
+        case ObjectKind::Bitmap:
+            return dc.kind == DcKind::Memory ? &dc.bitmap : nullptr;
+        case ObjectKind::Free:
+            break;
+    }
+    return nullptr;
+}
+
+std::uint32_t Select(HDC handle, std::uint32_t id, ObjectKind wanted) {
+    DeviceContext* dc = LookUpDc(handle);
+    DrawingObject* object = LookUpObject(id);
+    if (dc == nullptr || object == nullptr ||
+        (wanted != ObjectKind::Free && object->kind != wanted)) {
+        return 0;
+    }
+    int* field = FieldFor(*dc, object->kind);
+    return field != nullptr ? SelectSlot(*field, SlotOf(id)) : 0;
+}
+
+}  // namespace
+
+HDC GetDC(HWND window) {
+    if (WindowSurface(window) == nullptr) {
+        return nullptr;
+    }
+    return AddDc(DcKind::Window, window);
+}
+
+int ReleaseDC(HWND window, HDC handle) {
+    DeviceContext* dc = LookUpDc(handle);
+    if (dc == nullptr || dc->kind != DcKind::Window || dc->window != window) {
+        return 0;
+    }
+    FreeDc(handle);
+    return 1;
+}
+
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
+    if (paint == nullptr) {
+        return nullptr;
+    }
+    ValidateWindow(window);
+    paint->hdc = GetDC(window);
+    paint->fErase = FALSE;
+    paint->rcPaint = paint->hdc ? RECT{0, 0, kClientWidth, kClientHeight} : RECT{};
+    return paint->hdc;
+}
+
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
+    if (paint == nullptr) {
+        return FALSE;
+    }
+    ReleaseDC(window, paint->hdc);
+    return TRUE;
+}
+
+HDC CreateCompatibleDC(HDC /*dc*/) { return AddDc(DcKind::Memory, nullptr); }
+
+BOOL DeleteDC(HDC handle) {
+    DeviceContext* dc = LookUpDc(handle);
+    if (dc == nullptr || dc->kind != DcKind::Memory) {
+        return FALSE;
+    }
+    FreeDc(handle);
+    return TRUE;
+}
+
+HPEN CreatePen(int /*style*/, int width, COLORREF color) {
+    DrawingObject* pen = nullptr;
+    std::uint32_t id = AddObject(ObjectKind::Pen, &pen);
+    if (pen != nullptr) {
+        pen->color = color & 0x00FFFFFF;
+        pen->penWidth = std::max(width, 1);  // as on the handheld, width 0 is one pixel
+    }
+    return HPEN(id);
+}
+
+HBRUSH CreateSolidBrush(COLORREF color) {
+    DrawingObject* brush = nullptr;
+    std::uint32_t id = AddObject(ObjectKind::Brush, &brush);
+    if (brush != nullptr) {
+        brush->color = color & 0x00FFFFFF;
+    }
+    return HBRUSH(id);
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+    HGDIOBJ previous;
+    previous.id = Select(dc, object.id, ObjectKind::Free);
+    return previous;
+}
+HPEN SelectObject(HDC dc, HPEN pen) { return HPEN(Select(dc, pen.id, ObjectKind::Pen)); }
+HBRUSH SelectObject(HDC dc, HBRUSH brush) {
+    return HBRUSH(Select(dc, brush.id, ObjectKind::Brush));
+}
+HFONT SelectObject(HDC dc, HFONT font) { return HFONT(Select(dc, font.id, ObjectKind::Font)); }
+HBITMAP SelectObject(HDC dc, HBITMAP bitmap) {
+    return HBITMAP(Select(dc, bitmap.id, ObjectKind::Bitmap));
+}
+
+BOOL DeleteObject(HGDIOBJ object) { return DeleteDrawingObject(object.id) ? TRUE : FALSE; }
+
+// The pen's outline runs on the rectangle's outermost pixels; a pen of width w covers, on
+// every edge, from outline - (w - 1) / 2 to outline + w / 2, and the brush fills what the pen
+// leaves inside. Empty or inverted rectangles draw nothing.
+BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
+    DeviceContext* dc = LookUpDc(handle);
+    if (dc == nullptr || right <= left || bottom <= top) {
+        return FALSE;
+    }
+    PixelView view = DcTarget(*dc);
+    if (view.pixels == nullptr) {
+        return FALSE;
+    }
+    const DrawingObject& pen = ObjectAt(dc->pen);
+    const DrawingObject& brush = ObjectAt(dc->brush);
+    std::int64_t before = (pen.penWidth - 1) / 2;  // towards smaller coordinates
+    std::int64_t after = pen.penWidth / 2;         // towards larger coordinates
+    std::int64_t lastX = static_cast<std::int64_t>(right) - 1;
+    std::int64_t lastY = static_cast<std::int64_t>(bottom) - 1;
+
+    PixelBox outer =
+        ClipBox(left - before, top - before, lastX + after + 1, lastY + after + 1, view.width,
+                view.height);
+    PixelBox inner = ClipBox(left + after + 1, top + after + 1, lastX - before, lastY - before,
+                             view.width, view.height);
+    std::uint32_t penRgb = RgbFromColorRef(pen.color);
+    if (inner.Empty()) {
+        FillBox(view, outer, penRgb);
+    } else {
+        FillBox(view, inner, RgbFromColorRef(brush.color));
+        FillBox(view, {outer.left, outer.top, outer.right, inner.top}, penRgb);
+        FillBox(view, {outer.left, inner.bottom, outer.right, outer.bottom}, penRgb);
+        FillBox(view, {outer.left, inner.top, inner.left, inner.bottom}, penRgb);
+        FillBox(view, {inner.right, inner.top, outer.right, inner.bottom}, penRgb);
+    }
+    DrewInto(*dc);
+    return TRUE;
+}
+
+BOOL SetRect(RECT* rect, int left, int top, int right, int bottom) {
+    if (rect == nullptr) {
+        return FALSE;
+    }
+    *rect = RECT{left, top, right, bottom};
+    return TRUE;
+}
+
+COLORREF GetPixel(HDC handle, int x, int y) {
+    DeviceContext* dc = LookUpDc(handle);
+    if (dc == nullptr) {
+        return kInvalidColor;
+    }
+    ConstPixelView view = DcSource(*dc);
+    if (view.pixels == nullptr || x < 0 || y < 0 || x >= view.width || y >= view.height) {
+        return kInvalidColor;
+    }
+    return ColorRefFromRgb(view.pixels[static_cast<std::size_t>(y) * view.width + x]);
+}
+
+void FillSurfaceRect(Surface& surface, const RECT& rect, std::uint32_t rgb) {
+    PixelView view = ViewOf(surface);
+    FillBox(view, ClipBox(rect.left, rect.top, rect.right, rect.bottom, view.width, view.height),
+            rgb);
+}
+
+void ResetDrawingObjects() { ResetDrawingTables(); }

@@ -1,0 +1,54 @@
+#include "platform/pixels.h"
+
+#include <algorithm>
+
+PixelView ViewOf(Surface& surface) {
+    if (surface.width <= 0 || surface.height <= 0 ||
+        surface.pixels.size() < static_cast<std::size_t>(surface.width) *
+                                    static_cast<std::size_t>(surface.height)) {
+        return {};
+    }
+    return {surface.pixels.data(), surface.width, surface.height};
+}
+
+PixelBox ClipBox(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                 int width, int height) {
+    auto clamp = [](std::int64_t v, int limit) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, 0, std::max(limit, 0)));
+    };
+    return {clamp(left, width), clamp(top, height), clamp(right, width), clamp(bottom, height)};
+}
+
+PixelBox Intersect(const PixelBox& a, const PixelBox& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
+void FillBox(const PixelView& view, const PixelBox& box, std::uint32_t rgb) {
+    PixelBox inside = Intersect(box, {0, 0, view.width, view.height});
+    if (view.pixels == nullptr || inside.Empty()) {
+        return;
+    }
+    for (int y = inside.top; y < inside.bottom; ++y) {
+        std::uint32_t* row = view.pixels + static_cast<std::size_t>(y) * view.width;
+        std::fill(row + inside.left, row + inside.right, rgb & 0x00FFFFFFu);
+    }
+}
+
+std::uint32_t BlendPixel(std::uint32_t below, std::uint32_t rgb, unsigned coverage) {
+    if (coverage >= 255) {
+        return rgb & 0x00FFFFFFu;
+    }
+    if (coverage == 0) {
+        return below & 0x00FFFFFFu;
+    }
+    std::uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        unsigned b = (below >> shift) & 0xFFu;
+        unsigned c = (rgb >> shift) & 0xFFu;
+        // 255 is odd, so the exact value never ends in one half: +127 rounds to the nearest.
+        unsigned mixed = (b * (255 - coverage) + c * coverage + 127) / 255;
+        out |= mixed << shift;
+    }
+    return out;
+}

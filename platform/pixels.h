@@ -1,0 +1,52 @@
+// The pixel buffers the drawing calls work on, whatever owns them (a window's framebuffer, a
+// dialog's surface, a bitmap), boxes clipped to them, and the step from the system's colour
+// words (COLORREF, 0x00BBGGRR) to the buffers' pixels (0x00RRGGBB).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/internal.h"
+#include "platform/types.h"
+
+struct PixelView {
+    std::uint32_t* pixels = nullptr;  // row-major, width * height
+    int width = 0;
+    int height = 0;
+};
+
+struct ConstPixelView {
+    const std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+// A box of pixels, right and bottom exclusive. Empty when right <= left or bottom <= top.
+struct PixelBox {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool Empty() const { return right <= left || bottom <= top; }
+};
+
+constexpr std::uint32_t RgbFromColorRef(COLORREF color) {
+    return ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
+}
+constexpr COLORREF ColorRefFromRgb(std::uint32_t rgb) {
+    return ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
+}
+
+// The surface's pixels; an empty view when the surface's buffer is smaller than its size says.
+PixelView ViewOf(Surface& surface);
+
+// The box (left, top) .. (right, bottom), given in any range, cut to 0 .. width x 0 .. height.
+PixelBox ClipBox(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                 int width, int height);
+PixelBox Intersect(const PixelBox& a, const PixelBox& b);
+
+// Fills the part of the box inside the view.
+void FillBox(const PixelView& view, const PixelBox& box, std::uint32_t rgb);
+
+// One channel-wise blend of rgb over below with coverage 0..255:
+// below + (rgb - below) * coverage / 255, rounded to the nearest.
+std::uint32_t BlendPixel(std::uint32_t below, std::uint32_t rgb, unsigned coverage);

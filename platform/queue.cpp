@@ -1,0 +1,371 @@
+// The one thread's message queue and timers on the logical clock.
+//
+// Three queues, taken in this order: posted messages (WM_QUIT among them), input, then timer
+// ticks; WM_PAINT is made up on the spot for an invalid window between input and ticks. A
+// timer has at most one tick waiting; the ticks are appended when the queue is examined.
+#include "platform/queue.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/window.h"
+#include "platform/window_table.h"
+
+namespace {
+
+struct Timer {
+    HWND window;
+    std::uintptr_t id = 0;
+    std::uint64_t period = 1;
+    std::uint64_t due = 0;
+    std::uint64_t startOrder = 0;  // breaks ties between timers due at the same time
+    bool running = false;
+    bool tickWaiting = false;  // a killed timer is kept while its tick waits
+};
+
+// Messages first in, first out, in one ring that grows to the largest backlog seen and then
+// allocates no more.
+class MessageRing {
+ public:
+    std::size_t size() const { return count; }
+    MSG& at(std::size_t i) { return slots[(head + i) & (slots.size() - 1)]; }
+
+    void push_back(const MSG& m) {
+        if (count == slots.size()) {
+            Grow();
+        }
+        ++count;
+        at(count - 1) = m;
+    }
+    void erase(std::size_t i) {
+        if (i == 0) {
+            head = (head + 1) & (slots.size() - 1);
+        } else {
+            for (; i + 1 < count; ++i) {
+                at(i) = at(i + 1);
+            }
+        }
+        --count;
+    }
+    template <typename Drop>
+    void erase_if(Drop drop) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!drop(at(i))) {
+                at(kept++) = at(i);
+            }
+        }
+        count = kept;
+    }
+    void clear() {
+        head = 0;
+        count = 0;
+    }
+
+ private:
+    void Grow() {
+        std::vector<MSG> bigger(std::max<std::size_t>(16, slots.size() * 2));
+        for (std::size_t i = 0; i < count; ++i) {
+            bigger[i] = at(i);
+        }
+        slots.swap(bigger);
+        head = 0;
+    }
+
+    std::vector<MSG> slots;  // a power of two long
+    std::size_t head = 0;
+    std::size_t count = 0;
+};
+
+struct Filter {
+    HWND window;
+    UINT min = 0;
+    UINT max = 0;
+
+    bool Matches(const MSG& m) const {
+        if (window && m.hwnd != window) {
+            return false;
+        }
+        return (min == 0 && max == 0) || (m.message >= min && m.message <= max);
+    }
+};
+
+MessageRing posted;
+MessageRing input;
+MessageRing ticks;
+std::vector<Timer> timers;
+std::vector<Timer*> dueScratch;  // kept to avoid an allocation per examination
+std::uint64_t startCounter = 0;
+bool quitQueued = false;
+
+MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG m;
+    m.hwnd = window;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = static_cast<DWORD>(LogicalNow());
+    return m;
+}
+
+Timer* FindTimer(HWND window, std::uintptr_t id) {
+    for (Timer& t : timers) {
+        if (t.window == window && t.id == id) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+// Appends one tick for every running timer that is due and has none waiting.
+void ExamineTimers() {
+    const std::uint64_t now = LogicalNow();
+    dueScratch.clear();
+    for (Timer& t : timers) {
+        if (t.running && !t.tickWaiting && t.due <= now) {
+            dueScratch.push_back(&t);
+        }
+    }
+    if (dueScratch.empty()) {
+        return;
+    }
+    std::sort(dueScratch.begin(), dueScratch.end(), [](const Timer* a, const Timer* b) {
+        return a->due != b->due ? a->due < b->due : a->startOrder < b->startOrder;
+    });
+    for (Timer* t : dueScratch) {
+        ticks.push_back(MakeMessage(t->window, WM_TIMER, t->id, 0));
+        t->tickWaiting = true;
+        const std::uint64_t next = t->due + t->period;
+        t->due = next < now ? now + t->period : next;  // never two ticks for one instant
+    }
+}
+
+void TickTaken(const MSG& tick) {
+    for (auto it = timers.begin(); it != timers.end(); ++it) {
+        if (it->window == tick.hwnd && it->id == tick.wParam) {
+            it->tickWaiting = false;
+            if (!it->running) {
+                timers.erase(it);
+            }
+            return;
+        }
+    }
+}
+
+bool TakeFrom(MessageRing& queue, const Filter& filter, bool remove, MSG* out) {
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        if (filter.Matches(queue.at(i))) {
+            *out = queue.at(i);
+            if (remove) {
+                queue.erase(i);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TakePaint(const Filter& filter, MSG* out) {
+    for (WindowRecord* w : LiveWindows()) {
+        if (!w->invalid) {
+            continue;
+        }
+        MSG paint = MakeMessage(HWND(w->id), WM_PAINT, 0, 0);
+        if (filter.Matches(paint)) {
+            *out = paint;
+            return true;
+        }
+    }
+    return false;
+}
+
+// One look at the queue: the first ready message that passes the filter.
+bool TakeReady(const Filter& filter, bool remove, MSG* out) {
+    ExamineTimers();
+    if (TakeFrom(posted, filter, remove, out)) {
+        if (remove && out->message == WM_QUIT && !out->hwnd) {
+            quitQueued = false;
+        }
+        return true;
+    }
+    if (TakeFrom(input, filter, remove, out)) {
+        return true;
+    }
+    if (TakePaint(filter, out)) {
+        return true;  // stays until the window is validated
+    }
+    if (TakeFrom(ticks, filter, remove, out)) {
+        if (remove) {
+            TickTaken(*out);
+        }
+        return true;
+    }
+    return false;
+}
+
+// When the next tick can come: the earliest running timer without a waiting tick.
+bool NextDueTime(std::uint64_t* due) {
+    bool found = false;
+    for (const Timer& t : timers) {
+        if (t.running && !t.tickWaiting && (!found || t.due < *due)) {
+            *due = t.due;
+            found = true;
+        }
+    }
+    return found;
+}
+
+// Waits until a message passing the filter is ready. False when none can ever come.
+bool WaitFor(const Filter& filter, MSG* out) {
+    for (;;) {
+        if (TakeReady(filter, true, out)) {
+            return true;
+        }
+        std::uint64_t deadline = 0;
+        const bool hasDeadline = NextDueTime(&deadline);
+        if (Backend* backend = InstalledBackend()) {
+            backend->WaitForInput(hasDeadline, deadline);
+        } else if (hasDeadline) {
+            AdvanceClockTo(deadline);
+        } else {
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
+BOOL GetMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax) {
+    if (!message) {
+        return FALSE;
+    }
+    if (!WaitFor(Filter{window, filterMin, filterMax}, message)) {
+        *message = MakeMessage(nullptr, WM_QUIT, 0, 0);
+        return FALSE;
+    }
+    return message->message == WM_QUIT ? FALSE : TRUE;
+}
+
+WaitResult WaitForMessage(MSG* message) {
+    if (!WaitFor(Filter{}, message)) {
+        return WaitResult::NothingCanCome;
+    }
+    return message->message == WM_QUIT ? WaitResult::Quit : WaitResult::Message;
+}
+
+BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT remove) {
+    if (!message) {
+        return FALSE;
+    }
+    return TakeReady(Filter{window, filterMin, filterMax}, (remove & PM_REMOVE) != 0, message)
+               ? TRUE
+               : FALSE;
+}
+
+LRESULT DispatchMessageW(const MSG* message) {
+    if (!message) {
+        return 0;
+    }
+    // Messages of destroyed windows and thread messages are dropped.
+    if (!FindWindowRecord(message->hwnd)) {
+        return 0;
+    }
+    return SendMessageW(message->hwnd, message->message, message->wParam, message->lParam);
+}
+
+BOOL TranslateMessage(const MSG*) {
+    return FALSE;
+}
+
+BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (window && !FindWindowRecord(window)) {
+        return FALSE;
+    }
+    posted.push_back(MakeMessage(window, message, wParam, lParam));
+    return TRUE;
+}
+
+void PostQuitMessage(int exitCode) {
+    if (quitQueued) {
+        return;
+    }
+    quitQueued = true;
+    posted.push_back(MakeMessage(nullptr, WM_QUIT,
+                                 static_cast<WPARAM>(static_cast<std::intptr_t>(exitCode)), 0));
+}
+
+void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!window) {
+        window = MainWindow();
+    }
+    if (!FindWindowRecord(window)) {
+        return;
+    }
+    MSG m = MakeMessage(window, message, wParam, lParam);
+    m.pt.x = LOWORD(static_cast<std::uintptr_t>(lParam));
+    m.pt.y = HIWORD(static_cast<std::uintptr_t>(lParam));
+    input.push_back(m);
+}
+
+std::uintptr_t SetTimer(HWND window, std::uintptr_t id, UINT periodMs, TIMERPROC) {
+    // Only window timers: a tick always goes to the window's procedure.
+    if (!FindWindowRecord(window)) {
+        return 0;
+    }
+    Timer* t = FindTimer(window, id);
+    if (!t) {
+        timers.push_back(Timer{window, id});
+        t = &timers.back();
+    }
+    t->period = std::max<std::uint64_t>(periodMs, 1);
+    t->due = LogicalNow() + t->period;
+    t->startOrder = ++startCounter;
+    t->running = true;
+    return id;
+}
+
+BOOL KillTimer(HWND window, std::uintptr_t id) {
+    for (auto it = timers.begin(); it != timers.end(); ++it) {
+        if (it->window == window && it->id == id && it->running) {
+            it->running = false;
+            if (!it->tickWaiting) {
+                timers.erase(it);
+            }
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+bool TimerRunning(HWND window, std::uintptr_t id) {
+    const Timer* t = FindTimer(window, id);
+    return t && t->running;
+}
+
+void Sleep(DWORD ms) {
+    const std::uint64_t until = LogicalNow() + ms;
+    if (Backend* backend = InstalledBackend()) {
+        backend->SleepFor(ms);
+    }
+    AdvanceClockTo(until);
+}
+
+DWORD GetTickCount() {
+    return static_cast<DWORD>(LogicalNow());
+}
+
+void ForgetWindowTimers(HWND window) {
+    std::erase_if(timers, [window](const Timer& t) { return t.window == window; });
+    ticks.erase_if([window](const MSG& m) { return m.hwnd == window; });
+}
+
+void ForgetMessages() {
+    posted.clear();
+    input.clear();
+    ticks.clear();
+    timers.clear();
+    dueScratch.clear();
+    startCounter = 0;
+    quitQueued = false;
+}

@@ -1,0 +1,205 @@
+// Look-ups in the compiled resources: bitmaps, icons, dialog templates and fonts.
+#include <cstdlib>
+#include <vector>
+
+#include "platform/internal.h"
+#include "platform/resource.h"
+
+namespace {
+
+const ResourceCatalog* gCatalogInUse = nullptr;  // null: the compiled one
+
+const ResourceCatalog& Catalog() {
+    return gCatalogInUse != nullptr ? *gCatalogInUse : kResourceCatalog;
+}
+
+// Ids at most this large are found through a table indexed by id; others by a scan.
+constexpr int kLargestIndexedId = 1 << 16;
+
+// Resource positions by id, built at the first look-up, so that a look-up is one index.
+class IdIndex {
+   public:
+    template <typename Resource>
+    int Find(const Resource* resources, int count, int id) {
+        if (!built_) {
+            Build(resources, count);
+        }
+        if (id >= 0 && id < static_cast<int>(positions_.size())) {
+            return positions_[id];
+        }
+        if (id >= 0 && id <= kLargestIndexedId) {
+            return -1;
+        }
+        for (int i = 0; i < count; ++i) {
+            if (resources[i].id == id) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    void Forget() {
+        built_ = false;
+        positions_.clear();
+    }
+
+   private:
+    template <typename Resource>
+    void Build(const Resource* resources, int count) {
+        int largest = -1;
+        for (int i = 0; i < count; ++i) {
+            if (resources[i].id >= 0 && resources[i].id <= kLargestIndexedId &&
+                resources[i].id > largest) {
+                largest = resources[i].id;
+            }
+        }
+        positions_.assign(static_cast<std::size_t>(largest + 1), -1);
+        for (int i = 0; i < count; ++i) {
+            int id = resources[i].id;
+            if (id >= 0 && id <= largest && positions_[id] < 0) {
+                positions_[id] = i;  // the first of two with one id wins
+            }
+        }
+        built_ = true;
+    }
+
+    bool built_ = false;
+    std::vector<int> positions_;
+};
+
+IdIndex gBitmapIndex;
+IdIndex gIconIndex;
+IdIndex gDialogIndex;
+
+template <typename Resource>
+const Resource* FindIn(IdIndex& index, const Resource* resources, int count, int id) {
+    if (resources == nullptr || count <= 0) {
+        return nullptr;
+    }
+    int position = index.Find(resources, count, id);
+    return position >= 0 ? &resources[position] : nullptr;
+}
+
+const FontResource* MarkedFont(bool FontResource::*mark) {
+    const ResourceCatalog& catalog = Catalog();
+    if (catalog.fonts == nullptr) {
+        return nullptr;
+    }
+    for (int i = 0; i < catalog.fontCount; ++i) {
+        if (catalog.fonts[i].*mark) {
+            return &catalog.fonts[i];
+        }
+    }
+    return nullptr;
+}
+
+// How far a font is from a description: height first, then weight, then width.
+struct FontDistance {
+    long height;
+    long weight;
+    long width;
+    bool operator<(const FontDistance& other) const {
+        if (height != other.height) {
+            return height < other.height;
+        }
+        if (weight != other.weight) {
+            return weight < other.weight;
+        }
+        return width < other.width;
+    }
+};
+
+}  // namespace
+
+void UseResourceCatalog(const ResourceCatalog* catalog) {
+    gCatalogInUse = catalog;
+    gBitmapIndex.Forget();
+    gIconIndex.Forget();
+    gDialogIndex.Forget();
+}
+
+const BitmapResource* FindBitmapResource(int id) {
+    const ResourceCatalog& catalog = Catalog();
+    return FindIn(gBitmapIndex, catalog.bitmaps, catalog.bitmapCount, id);
+}
+
+const IconResource* FindIconResource(int id) {
+    const ResourceCatalog& catalog = Catalog();
+    return FindIn(gIconIndex, catalog.icons, catalog.iconCount, id);
+}
+
+const DialogResource* FindDialogResource(int id) {
+    const ResourceCatalog& catalog = Catalog();
+    return FindIn(gDialogIndex, catalog.dialogs, catalog.dialogCount, id);
+}
+
+const FontResource* SystemFont() {
+    const FontResource* marked = MarkedFont(&FontResource::systemFont);
+    if (marked != nullptr) {
+        return marked;
+    }
+    const ResourceCatalog& catalog = Catalog();
+    return catalog.fonts != nullptr && catalog.fontCount > 0 ? &catalog.fonts[0] : nullptr;
+}
+
+const FontResource* DialogFont() {
+    const FontResource* marked = MarkedFont(&FontResource::dialogFont);
+    return marked != nullptr ? marked : SystemFont();
+}
+
+const FontResource* NearestFont(int height, int width, int weight) {
+    const ResourceCatalog& catalog = Catalog();
+    if (catalog.fonts == nullptr) {
+        return nullptr;
+    }
+    // 0 asks for nothing in particular: any height or width, a regular weight.
+    if (weight <= 0) {
+        weight = 400;
+    }
+    const FontResource* nearest = nullptr;
+    FontDistance best{};
+    for (int i = 0; i < catalog.fontCount; ++i) {
+        const FontResource& font = catalog.fonts[i];
+        FontDistance distance{height > 0 ? std::labs(long{font.height} - height) : 0,
+                              std::labs(long{font.weight} - weight),
+                              width > 0 ? std::labs(long{font.averageWidth} - width) : 0};
+        if (nearest == nullptr || distance < best) {
+            nearest = &font;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+const IconResource* IconFromHandle(HICON icon) {
+    const ResourceCatalog& catalog = Catalog();
+    int position = static_cast<int>(icon.id) - 1;
+    if (catalog.icons == nullptr || position < 0 || position >= catalog.iconCount) {
+        return nullptr;
+    }
+    return &catalog.icons[position];
+}
+
+HICON LoadIconW(HINSTANCE /*instance*/, int id) {
+    const IconResource* icon = FindIconResource(id);
+    return icon != nullptr ? HICON(static_cast<std::uint32_t>(icon - Catalog().icons) + 1)
+                           : HICON();
+}
+
+HRSRC FindResourceW(HINSTANCE /*instance*/, int id, int type) {
+    if (type != RT_DIALOG) {
+        return nullptr;
+    }
+    const DialogResource* dialog = FindDialogResource(id);
+    return dialog != nullptr ? HRSRC(static_cast<std::uint32_t>(dialog - Catalog().dialogs) + 1)
+                             : HRSRC();
+}
+
+HGLOBAL LoadResource(HINSTANCE /*instance*/, HRSRC resource) {
+    const ResourceCatalog& catalog = Catalog();
+    int position = static_cast<int>(resource.id) - 1;
+    if (catalog.dialogs == nullptr || position < 0 || position >= catalog.dialogCount) {
+        return nullptr;
+    }
+    return &catalog.dialogs[position].tmpl;
+}

@@ -1,0 +1,468 @@
+#include "platform/script.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <sstream>
+
+namespace {
+
+constexpr int kBoardFixtureRows = 13;
+constexpr int kBoardFixtureColumns = 11;
+constexpr int kScreenWidth = 240;
+constexpr int kScreenHeight = 294;
+
+struct CommandName {
+    const char* name;
+    ScriptOp op;
+};
+
+constexpr CommandName kCommands[] = {
+    {"seed", ScriptOp::Seed},
+    {"wait", ScriptOp::Wait},
+    {"at", ScriptOp::At},
+    {"press", ScriptOp::Press},
+    {"release", ScriptOp::Release},
+    {"tap", ScriptOp::Tap},
+    {"keydown", ScriptOp::KeyDown},
+    {"keyup", ScriptOp::KeyUp},
+    {"set", ScriptOp::Set},
+    {"expect", ScriptOp::Expect},
+    {"expect-pixel", ScriptOp::ExpectPixel},
+    {"expect-timer", ScriptOp::ExpectTimer},
+    {"expect-ended", ScriptOp::ExpectEnded},
+    {"board", ScriptOp::Board},
+    {"screenshot", ScriptOp::Screenshot},
+    {"dump", ScriptOp::Dump},
+};
+
+struct KeyName {
+    const char* name;
+    unsigned key;
+};
+
+constexpr KeyName kKeys[] = {
+    {"LEFT", 0x25}, {"UP", 0x26}, {"RIGHT", 0x27}, {"DOWN", 0x28}, {"RETURN", 0x0D},
+};
+
+// The reason a command was rejected; the caller adds file and line.
+struct LineError {
+    std::string message;
+};
+
+std::vector<std::string> SplitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line.substr(0, line.find('#')));
+    std::string word;
+    while (in >> word) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+std::string StripLineEnd(std::string line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
+        line.pop_back();
+    }
+    return line;
+}
+
+template <typename Int>
+bool ParseWhole(const std::string& text, Int* out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, *out);
+    return !text.empty() && ec == std::errc() && ptr == end;
+}
+
+// A whole number from lowest to highest, or an error naming the command.
+std::int64_t NumberArgument(const std::string& command, const std::string& text,
+                            std::int64_t lowest, std::int64_t highest) {
+    std::int64_t value = 0;
+    if (!ParseWhole(text, &value) || value < lowest || value > highest) {
+        throw LineError{command + ": '" + text + "' is not a whole number from " +
+                        std::to_string(lowest) + " to " + std::to_string(highest)};
+    }
+    return value;
+}
+
+std::uint64_t UnsignedArgument(const std::string& command, const std::string& text) {
+    std::uint64_t value = 0;
+    if (!ParseWhole(text, &value)) {
+        throw LineError{command + ": '" + text + "' is not a whole number from 0 to " +
+                        std::to_string(std::numeric_limits<std::uint64_t>::max())};
+    }
+    return value;
+}
+
+void ExpectArguments(const std::vector<std::string>& words, std::size_t count, const char* usage) {
+    if (words.size() != count + 1) {
+        throw LineError{std::string("usage: ") + usage};
+    }
+}
+
+unsigned KeyArgument(const std::string& command, const std::string& text) {
+    for (const KeyName& key : kKeys) {
+        if (text == key.name) {
+            return key.key;
+        }
+    }
+    std::int64_t value = 0;
+    if (ParseWhole(text, &value) && value >= 0 && value <= 255) {
+        return static_cast<unsigned>(value);
+    }
+    throw LineError{command + ": unknown key '" + text +
+                    "' (LEFT, UP, RIGHT, DOWN, RETURN or a number from 0 to 255)"};
+}
+
+std::uint32_t ColourArgument(const std::string& text) {
+    bool hex = text.size() == 6;
+    for (char c : text) {
+        hex = hex && std::strchr("0123456789abcdefABCDEF", c) != nullptr;
+    }
+    if (!hex) {
+        throw LineError{"expect-pixel: '" + text + "' is not a colour RRGGBB"};
+    }
+    return static_cast<std::uint32_t>(std::stoul(text, nullptr, 16));
+}
+
+FieldRef FieldArgument(const ScriptWorld& world, const std::string& text) {
+    FieldRef ref;
+    std::string error;
+    if (world.fields == nullptr || !ResolveField(*world.fields, text, &ref, &error)) {
+        throw LineError{world.fields == nullptr ? "no fields to reach" : error};
+    }
+    return ref;
+}
+
+std::int64_t ValueArgument(const std::string& command, const FieldRef& ref,
+                           const std::string& text) {
+    std::int64_t lowest = 0;
+    std::int64_t highest = 0;
+    // A handle can be checked by its number, never written.
+    const bool checkedHandle = ref.field->type == FieldType::Handle && command == "expect";
+    if (checkedHandle) {
+        highest = std::numeric_limits<std::uint32_t>::max();
+    } else if (!FieldRange(ref.field->type, &lowest, &highest)) {
+        const char* kind = ref.field->type == FieldType::Rect ? "rectangle" : "handle";
+        throw LineError{command + ": '" + ref.text + "' is a " + kind + ", not a number"};
+    }
+    std::int64_t value = 0;
+    if (!ParseWhole(text, &value)) {
+        throw LineError{command + ": '" + text + "' is not a whole number"};
+    }
+    if (value < lowest || value > highest) {
+        throw LineError{command + ": " + text + " is out of range for '" + ref.text + "' (" +
+                        std::to_string(lowest) + " to " + std::to_string(highest) + ")"};
+    }
+    return value;
+}
+
+// Parses one command line; board rows are taken by the caller.
+ScriptCommand ParseCommand(const std::vector<std::string>& words, const ScriptWorld& world) {
+    ScriptCommand command;
+    const std::string& name = words[0];
+    bool known = false;
+    for (const CommandName& entry : kCommands) {
+        if (name == entry.name) {
+            command.op = entry.op;
+            known = true;
+        }
+    }
+    if (!known) {
+        throw LineError{"unknown command '" + name + "'"};
+    }
+    switch (command.op) {
+        case ScriptOp::Seed:
+            ExpectArguments(words, 1, "seed N");
+            command.number = UnsignedArgument(name, words[1]);
+            break;
+        case ScriptOp::Wait:
+        case ScriptOp::At:
+            ExpectArguments(words, 1, command.op == ScriptOp::Wait ? "wait MS" : "at MS");
+            command.number = static_cast<std::uint64_t>(
+                NumberArgument(name, words[1], 0, std::numeric_limits<std::int64_t>::max()));
+            break;
+        case ScriptOp::Press:
+        case ScriptOp::Tap:
+            ExpectArguments(words, 2, command.op == ScriptOp::Press ? "press X Y" : "tap X Y");
+            command.x = static_cast<int>(NumberArgument(name, words[1], 0, 0xFFFF));
+            command.y = static_cast<int>(NumberArgument(name, words[2], 0, 0xFFFF));
+            break;
+        case ScriptOp::Release:
+            ExpectArguments(words, 0, "release");
+            break;
+        case ScriptOp::KeyDown:
+        case ScriptOp::KeyUp:
+            ExpectArguments(words, 1,
+                            command.op == ScriptOp::KeyDown ? "keydown KEY" : "keyup KEY");
+            command.key = KeyArgument(name, words[1]);
+            break;
+        case ScriptOp::Set:
+        case ScriptOp::Expect:
+            ExpectArguments(words, 2,
+                            command.op == ScriptOp::Set ? "set NAME VALUE" : "expect NAME VALUE");
+            command.field = FieldArgument(world, words[1]);
+            command.value = ValueArgument(name, command.field, words[2]);
+            break;
+        case ScriptOp::ExpectPixel:
+            ExpectArguments(words, 3, "expect-pixel X Y RRGGBB");
+            command.x = static_cast<int>(NumberArgument(name, words[1], 0, kScreenWidth - 1));
+            command.y = static_cast<int>(NumberArgument(name, words[2], 0, kScreenHeight - 1));
+            command.rgb = ColourArgument(words[3]);
+            break;
+        case ScriptOp::ExpectTimer:
+            ExpectArguments(words, 2, "expect-timer ID running|stopped");
+            command.number = UnsignedArgument(name, words[1]);
+            if (words[2] != "running" && words[2] != "stopped") {
+                throw LineError{"expect-timer: expected 'running' or 'stopped', got '" + words[2] +
+                                "'"};
+            }
+            command.running = words[2] == "running";
+            break;
+        case ScriptOp::ExpectEnded:
+            ExpectArguments(words, 0, "expect-ended");
+            break;
+        case ScriptOp::Board:
+            ExpectArguments(words, 0, "board (then 13 rows of 11 characters)");
+            break;
+        case ScriptOp::Screenshot:
+        case ScriptOp::Dump:
+            ExpectArguments(words, 1,
+                            command.op == ScriptOp::Screenshot ? "screenshot FILE" : "dump FILE");
+            command.path = words[1];
+            break;
+    }
+    return command;
+}
+
+std::string Located(const std::string& fileName, int line, const std::string& message) {
+    return fileName + ":" + std::to_string(line) + ": " + message;
+}
+
+int ElementSize(FieldType type) {
+    switch (type) {
+        case FieldType::Int16:
+        case FieldType::UInt16:
+            return 2;
+        case FieldType::Int32:
+        case FieldType::Handle:
+            return 4;
+        case FieldType::Rect:
+            return 16;
+    }
+    return 0;
+}
+
+void* ElementAddress(const InspectField& field, int element) {
+    return static_cast<char*>(field.address) + element * ElementSize(field.type);
+}
+
+}  // namespace
+
+bool IsInputOp(ScriptOp op) {
+    return op == ScriptOp::Press || op == ScriptOp::Release || op == ScriptOp::Tap ||
+           op == ScriptOp::KeyDown || op == ScriptOp::KeyUp;
+}
+
+bool IsWaitOp(ScriptOp op) {
+    return op == ScriptOp::Wait || op == ScriptOp::At;
+}
+
+bool FieldRange(FieldType type, std::int64_t* lowest, std::int64_t* highest) {
+    switch (type) {
+        case FieldType::Int16:
+            *lowest = std::numeric_limits<std::int16_t>::min();
+            *highest = std::numeric_limits<std::int16_t>::max();
+            return true;
+        case FieldType::UInt16:
+            *lowest = 0;
+            *highest = std::numeric_limits<std::uint16_t>::max();
+            return true;
+        case FieldType::Int32:
+            *lowest = std::numeric_limits<std::int32_t>::min();
+            *highest = std::numeric_limits<std::int32_t>::max();
+            return true;
+        case FieldType::Handle:
+        case FieldType::Rect:
+            return false;
+    }
+    return false;
+}
+
+std::int64_t ReadFieldValue(const InspectField& field, int element) {
+    const void* address = ElementAddress(field, element);
+    switch (field.type) {
+        case FieldType::Int16:
+            return *static_cast<const std::int16_t*>(address);
+        case FieldType::UInt16:
+            return *static_cast<const std::uint16_t*>(address);
+        case FieldType::Int32:
+            return *static_cast<const std::int32_t*>(address);
+        case FieldType::Handle:
+            return *static_cast<const std::uint32_t*>(address);
+        case FieldType::Rect:
+            return 0;
+    }
+    return 0;
+}
+
+void WriteFieldValue(const InspectField& field, int element, std::int64_t value) {
+    void* address = ElementAddress(field, element);
+    switch (field.type) {
+        case FieldType::Int16:
+            *static_cast<std::int16_t*>(address) = static_cast<std::int16_t>(value);
+            break;
+        case FieldType::UInt16:
+            *static_cast<std::uint16_t*>(address) = static_cast<std::uint16_t>(value);
+            break;
+        case FieldType::Int32:
+            *static_cast<std::int32_t*>(address) = static_cast<std::int32_t>(value);
+            break;
+        case FieldType::Handle:
+        case FieldType::Rect:
+            break;
+    }
+}
+
+bool ResolveField(const InspectTable& table, const std::string& text, FieldRef* ref,
+                  std::string* error) {
+    std::string base = text.substr(0, text.find('['));
+    std::vector<int> indices;
+    std::size_t at = base.size();
+    while (at < text.size()) {
+        std::size_t close = text.find(']', at);
+        int index = 0;
+        if (text[at] != '[' || close == std::string::npos ||
+            !ParseWhole(text.substr(at + 1, close - at - 1), &index)) {
+            *error = "'" + text + "' is not a field name (name, name[i] or name[i][j])";
+            return false;
+        }
+        indices.push_back(index);
+        at = close + 1;
+    }
+    const InspectField* field = nullptr;
+    for (int i = 0; i < table.count; ++i) {
+        if (base == table.fields[i].name) {
+            field = &table.fields[i];
+        }
+    }
+    if (field == nullptr) {
+        *error = "unknown field '" + base + "'";
+        return false;
+    }
+    std::vector<int> bounds;
+    if (field->rows > 0) {
+        bounds = {field->rows, field->count};
+    } else if (field->count > 1) {
+        bounds = {field->count};
+    }
+    if (indices.size() != bounds.size()) {
+        *error = "'" + base + "' takes " + std::to_string(bounds.size()) +
+                 (bounds.size() == 1 ? " index" : " indices") + ", got " +
+                 std::to_string(indices.size());
+        return false;
+    }
+    int element = 0;
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        if (indices[i] < 0 || indices[i] >= bounds[i]) {
+            *error = "index " + std::to_string(indices[i]) + " of '" + base +
+                     "' is out of range (0 to " + std::to_string(bounds[i] - 1) + ")";
+            return false;
+        }
+        element = element * bounds[i] + indices[i];
+    }
+    ref->text = text;
+    ref->field = field;
+    ref->element = element;
+    return true;
+}
+
+bool ParseScript(const std::string& fileName, const std::string& text, const ScriptWorld& world,
+                 Script* script, std::string* error) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        lines.push_back(StripLineEnd(line));
+    }
+    Script result;
+    result.fileName = fileName;
+    bool first = true;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int lineNumber = static_cast<int>(i) + 1;
+        std::vector<std::string> words = SplitWords(lines[i]);
+        if (words.empty()) {
+            continue;
+        }
+        try {
+            ScriptCommand command = ParseCommand(words, world);
+            command.line = lineNumber;
+            if (command.op == ScriptOp::Seed) {
+                if (!first) {
+                    throw LineError{"seed must be the first command"};
+                }
+                result.seed = command.number;
+            } else if (command.op == ScriptOp::Board) {
+                std::size_t given = 0;
+                while (given < kBoardFixtureRows && i + 1 + given < lines.size()) {
+                    command.board.push_back(lines[i + 1 + given]);
+                    ++given;
+                }
+                if (given < kBoardFixtureRows) {
+                    throw LineError{"board: the file ends after " + std::to_string(given) +
+                                    " of 13 rows"};
+                }
+                for (std::size_t row = 0; row < given; ++row) {
+                    if (command.board[row].size() != kBoardFixtureColumns) {
+                        *error =
+                            Located(fileName, lineNumber + 1 + static_cast<int>(row),
+                                    "board row has " + std::to_string(command.board[row].size()) +
+                                        " characters, expected 11");
+                        return false;
+                    }
+                }
+                int badRow = 0;
+                std::string problem =
+                    world.checkBoard ? world.checkBoard(command.board, &badRow) : "";
+                if (!problem.empty()) {
+                    *error = Located(fileName, lineNumber + 1 + badRow, problem);
+                    return false;
+                }
+                i += kBoardFixtureRows;
+                result.commands.push_back(command);
+            } else {
+                result.commands.push_back(command);
+            }
+            first = false;
+        } catch (const LineError& problem) {
+            *error = Located(fileName, lineNumber, problem.message);
+            return false;
+        }
+    }
+    *script = std::move(result);
+    return true;
+}
+
+bool LoadScript(const std::string& path, const ScriptWorld& world, Script* script,
+                std::string* error) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        *error = path + ": cannot read: it is a directory";
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open()) {
+        *error = path + ": cannot read: " + std::strerror(errno);
+        return false;
+    }
+    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad()) {
+        *error = path + ": cannot read: " + std::strerror(errno);
+        return false;
+    }
+    return ParseScript(path, text, world, script, error);
+}

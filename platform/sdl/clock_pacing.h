@@ -1,0 +1,65 @@
+// How the desktop moves the logical clock against the real one. The logical clock never runs
+// ahead of the real clock; it stops while the window is minimized; when the machine falls far
+// behind (a stopped process, a suspended laptop) the lost time is dropped instead of being
+// played back at full speed. Pure logic over an injected real clock, so that it can be tested
+// without waiting.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+// Milliseconds of real time from some fixed start.
+class RealClock {
+   public:
+    virtual ~RealClock() = default;
+    virtual std::uint64_t NowMs() = 0;
+};
+
+// Beyond this lag behind the real clock, the logical clock stops trying to catch up.
+constexpr std::uint64_t kMaxLagMs = 250;
+
+class ClockPacer {
+   public:
+    explicit ClockPacer(RealClock& real);
+
+    // The logical time the real clock has reached: real time since the start, less the time
+    // spent paused and the time dropped.
+    std::uint64_t Reached();
+
+    void Pause();
+    void Resume();
+    bool Paused() const { return paused_; }
+
+    // Drops whatever lag of the logical time `now` behind Reached() exceeds kMaxLagMs.
+    void DropExcessLag(std::uint64_t now);
+
+    // How long to wait in the system until Reached() gets to `target`: 0 once it has, none
+    // (wait for an event) while paused.
+    std::optional<std::uint64_t> WaitUntil(std::uint64_t target);
+
+   private:
+    RealClock& real_;
+    std::uint64_t start_;
+    std::uint64_t offset_ = 0;  // paused and dropped milliseconds
+    bool paused_ = false;
+    std::uint64_t pausedAt_ = 0;
+};
+
+// What WaitForInput does next.
+struct WaitDecision {
+    enum class Kind {
+        Deliver,        // advance the clock to clockTo and deliver the oldest waiting input
+        ReachDeadline,  // advance the clock to the deadline and return
+        Wait,           // wait in the system (waitMs, or for an event when none) and decide again
+    };
+    Kind kind = Kind::Wait;
+    std::uint64_t clockTo = 0;
+    std::optional<std::uint64_t> waitMs;
+};
+
+// The rule, shared with the headless runner so that a recorded game replays the same: an
+// input enters the queue at the logical time the real clock has reached (never below now),
+// but only while that is before the next deadline; otherwise the deadline is reached first,
+// its timer handled, and the input waits for the next call.
+WaitDecision DecideWait(std::uint64_t now, bool hasDeadline, std::uint64_t deadline,
+                        bool inputWaiting, ClockPacer& pacer);

@@ -1,0 +1,83 @@
+#include "platform/sdl/desktop.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+
+#include "platform/backend.h"
+#include "platform/headless/runner.h"
+#include "platform/random.h"
+#include "platform/script.h"
+#include "platform/sdl/input_recorder.h"
+#include "platform/sdl/replay_feeder.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/window.h"
+
+namespace {
+
+std::uint64_t ClockSeed() {
+    return static_cast<std::uint64_t>(
+        std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+int RunDesktop(const HostOptions& options) {
+    // A bad replay file is found before any window opens.
+    std::optional<ReplayFeeder> replay;
+    std::optional<std::uint64_t> scriptSeed;
+    if (!options.replay.empty()) {
+        Script script;
+        std::string error;
+        replay.emplace();
+        if (!LoadScript(options.replay, GameWorld(), &script, &error) ||
+            !replay->Load(script, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        // The same default as the headless runner, so that both play the same game.
+        scriptSeed = script.seed.value_or(kDefaultHeadlessSeed);
+    }
+    std::uint64_t seed = options.seed.value_or(scriptSeed.value_or(ClockSeed()));
+
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr,
+                     "fuselark: no display found (SDL: %s); try 'fuselark --headless --script "
+                     "FILE'\n",
+                     SDL_GetError());
+        return 1;
+    }
+    // A controller is welcome but not needed.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+
+    InputRecorder recorder(std::cerr);
+    if (!options.record.empty()) {
+        recorder.Start(options.record, seed);
+    }
+
+    int status = 0;
+    {
+        SdlBackendOptions backendOptions;
+        backendOptions.scale = options.scale;
+        backendOptions.fullscreen = options.fullscreen;
+        backendOptions.recorder = options.record.empty() ? nullptr : &recorder;
+        backendOptions.replay = replay ? &*replay : nullptr;
+        SdlBackend backend(backendOptions);
+        ResetPlatform();
+        InstallBackend(&backend);
+        SeedRandom(seed);
+        status = WinMain(HINSTANCE(1), nullptr, nullptr, 0);
+        recorder.Finish(LogicalNow());
+        InstallBackend(nullptr);
+        if (!backend.WindowError().empty()) {
+            std::fprintf(stderr, "%s\n", backend.WindowError().c_str());
+            status = 1;
+        }
+    }
+    SDL_Quit();
+    return status;
+}

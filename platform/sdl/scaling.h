@@ -1,0 +1,32 @@
+// Integer scaling of the 240 x 294 picture inside the window: the default window size, where
+// the picture sits in the drawable, and which client pixel a point of the window falls on.
+// Pure arithmetic, so that it can be checked without a display.
+#pragma once
+
+#include <optional>
+
+#include "platform/types.h"
+
+// Largest scale the window may open at.
+constexpr int kMaxDefaultScale = 3;
+// Scale used when the size of the desktop cannot be known.
+constexpr int kUnknownDesktopScale = 2;
+
+// The largest whole multiple of the picture that fits the usable desktop area, from 1 to
+// kMaxDefaultScale; kUnknownDesktopScale when the area is unknown (zero or negative).
+int DefaultScale(int usableWidth, int usableHeight);
+
+// Where the picture is drawn in a drawable of the given size, in drawable pixels: the largest
+// whole scale that fits (at least 1), centred.
+struct Viewport {
+    int x = 0;
+    int y = 0;
+    int scale = 1;
+};
+Viewport FitViewport(int drawableWidth, int drawableHeight);
+
+// The client pixel under a point of the window. Window points and drawable pixels differ on
+// high-density displays; the point is converted to drawable pixels first. Points on the bars
+// around the picture give nothing.
+std::optional<POINT> WindowToClient(int windowX, int windowY, int windowWidth, int windowHeight,
+                                    int drawableWidth, int drawableHeight);

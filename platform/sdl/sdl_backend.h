@@ -1,0 +1,115 @@
+// The desktop backend: one SDL window showing the main window's picture, real input, and the
+// logical clock paced by the real one (clock_pacing.h). Input found while the game is busy or
+// asleep waits in a list and enters the queue one at a time, by the rule of DecideWait, so
+// that a recorded game replays the same in the window and headless.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/sdl/clock_pacing.h"
+#include "platform/sdl/input_recorder.h"
+#include "platform/sdl/instance_endpoint.h"
+#include "platform/sdl/replay_feeder.h"
+
+struct SdlBackendOptions {
+    int scale = 0;  // 0: the largest that fits the desktop
+    bool fullscreen = false;
+    InputRecorder* recorder = nullptr;  // null: not recording
+    ReplayFeeder* replay = nullptr;     // null: the player's input drives the game
+};
+
+class SdlRealClock : public RealClock {
+   public:
+    std::uint64_t NowMs() override { return SDL_GetTicks64(); }
+};
+
+class SdlBackend final : public Backend {
+   public:
+    // SDL's video must be initialised.
+    explicit SdlBackend(const SdlBackendOptions& options);
+    ~SdlBackend() override;
+
+    void WaitForInput(bool hasDeadline, std::uint64_t deadline) override;
+    void SleepFor(std::uint32_t ms) override;
+    void ScreenChanged() override { dirty_ = true; }
+    void WindowCreated(HWND window, LPCWSTR className, LPCWSTR title) override;
+    void WindowDestroyed(HWND window) override;
+    bool OtherCopyRunning(LPCWSTR className, LPCWSTR title) override;
+    bool RaiseOtherCopy() override;
+    void RaiseWindow(HWND window) override;
+
+    // The window could not be made: the message, and the program was asked to close.
+    const std::string& WindowError() const { return windowError_; }
+
+   private:
+    struct Pending {
+        enum class Kind { Input, Screenshot, Close };
+        Kind kind = Kind::Input;
+        UINT message = 0;
+        WPARAM wParam = 0;
+        LPARAM lParam = 0;
+    };
+
+    void OpenWindow(const std::string& title);
+    void CloseWindow();
+    void SetIcon();
+    void StartEndpoint(const std::string& key);
+
+    // Takes every event the system has, without waiting.
+    void PumpEvents();
+    // Waits for one event (at most timeoutMs when given) and takes it.
+    void WaitEvent(std::optional<std::uint64_t> timeoutMs);
+    void HandleEvent(const SDL_Event& event);
+    void HandleWindowEvent(const SDL_WindowEvent& event);
+    void QueueInput(UINT message, WPARAM wParam, LPARAM lParam);
+    void QueueHostAction(Pending::Kind kind);
+    void StylusDown(int windowX, int windowY);
+    void StylusUp();
+
+    // Gives one waiting entry to the game. Returns true when WaitForInput must return.
+    bool Perform(const Pending& pending);
+    void Deliver(UINT message, WPARAM wParam, LPARAM lParam);
+    bool ReplayStep(bool hasDeadline, std::uint64_t deadline);
+    bool WaitRealTime(std::uint64_t logicalTarget);
+
+    void PresentIfDue();
+    std::optional<std::uint64_t> MsUntilPresent() const;
+    std::optional<std::uint64_t> Sooner(std::optional<std::uint64_t> a) const;
+    void Present();
+    void ToggleFullscreen();
+    void TakeScreenshot();
+
+    SdlBackendOptions options_;
+    SdlRealClock realClock_;
+    ClockPacer pacer_;
+    std::deque<Pending> pending_;
+    bool replayFinished_ = false;
+
+    HWND mainWindow_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::vector<std::uint32_t> frame_;
+    bool dirty_ = true;
+    std::uint64_t lastPresentMs_ = 0;
+    std::uint64_t refreshMs_ = 17;
+    std::string windowError_;
+
+    bool stylusDown_ = false;
+    SDL_FingerID stylusFinger_ = 0;
+    bool stylusIsFinger_ = false;
+    LPARAM lastPress_ = 0;
+    bool swallowReturnUp_ = false;
+    std::vector<SDL_GameController*> controllers_;
+
+    Uint32 raiseEvent_ = 0;
+    std::unique_ptr<InstanceEndpoint> endpoint_;  // found or published
+};

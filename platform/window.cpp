@@ -1,0 +1,293 @@
+// The window manager: classes, top-level windows, their procedures and repaint state.
+//
+// Every top-level window has a 240 x 294 framebuffer, black at first. Dialogs and their
+// controls live in the same table (dialog.cpp builds them); a dialog's procedure answers
+// messages sent to it, a control has no procedure.
+#include "platform/window.h"
+
+#include <memory>
+
+#include "platform/window_table.h"
+
+namespace {
+
+struct WindowClass {
+    std::wstring name;
+    WNDPROC procedure = nullptr;
+};
+
+std::vector<WindowClass> classes;
+std::vector<std::unique_ptr<WindowRecord>> recordsById;  // index id - 1; null once destroyed
+std::vector<WindowRecord*> liveRecords;
+
+wchar_t FoldAscii(wchar_t c) {
+    return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c;
+}
+
+bool SameIgnoringCase(const std::wstring& a, LPCWSTR b) {
+    std::size_t i = 0;
+    for (; i < a.size() && b[i] != 0; ++i) {
+        if (FoldAscii(a[i]) != FoldAscii(b[i])) {
+            return false;
+        }
+    }
+    return i == a.size() && b[i] == 0;
+}
+
+const WindowClass* FindClass(LPCWSTR name) {
+    for (const WindowClass& c : classes) {
+        if (SameIgnoringCase(c.name, name)) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+// The dialog a dialog or control belongs to.
+WindowRecord* DialogOf(WindowRecord* w) {
+    if (w->role == WindowRole::Dialog) {
+        return w;
+    }
+    if (w->role == WindowRole::Control) {
+        return FindWindowRecord(w->owner);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+WindowRecord* FindWindowRecord(HWND window) {
+    if (!window || window.id > recordsById.size()) {
+        return nullptr;
+    }
+    return recordsById[window.id - 1].get();
+}
+
+const std::vector<WindowRecord*>& LiveWindows() {
+    return liveRecords;
+}
+
+WindowRecord* AddWindowRecord(WindowRecord record) {
+    record.id = static_cast<std::uint32_t>(recordsById.size() + 1);
+    recordsById.push_back(std::make_unique<WindowRecord>(std::move(record)));
+    liveRecords.push_back(recordsById.back().get());
+    return liveRecords.back();
+}
+
+void RemoveWindowRecord(HWND window) {
+    WindowRecord* w = FindWindowRecord(window);
+    if (!w) {
+        return;
+    }
+    ForgetWindowTimers(window);
+    std::erase(liveRecords, w);
+    recordsById[window.id - 1].reset();
+}
+
+void ForgetWindows() {
+    liveRecords.clear();
+    recordsById.clear();
+    classes.clear();
+}
+
+Surface* WindowSurface(HWND window) {
+    WindowRecord* w = FindWindowRecord(window);
+    if (!w || w->role == WindowRole::Control) {
+        return nullptr;
+    }
+    return &w->surface;
+}
+
+void ValidateWindow(HWND window) {
+    if (WindowRecord* w = FindWindowRecord(window)) {
+        w->invalid = false;
+    }
+}
+
+void NotifyScreenChanged() {
+    if (Backend* backend = InstalledBackend()) {
+        backend->ScreenChanged();
+    }
+}
+
+WORD RegisterClassW(const WNDCLASSW* windowClass) {
+    if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc ||
+        windowClass->lpszClassName[0] == 0 || FindClass(windowClass->lpszClassName)) {
+        return 0;
+    }
+    classes.push_back(WindowClass{windowClass->lpszClassName, windowClass->lpfnWndProc});
+    return static_cast<WORD>(classes.size());
+}
+
+// The size and place asked for are ignored: every window gets the handheld's client area.
+// WM_CREATE carries the creation parameter in lParam.
+HWND CreateWindowExW(DWORD, LPCWSTR className, LPCWSTR title, DWORD style, int, int, int, int, HWND,
+                     HMENU, HINSTANCE, void* param) {
+    const WindowClass* windowClass = className ? FindClass(className) : nullptr;
+    if (!windowClass) {
+        return nullptr;
+    }
+    WindowRecord record;
+    record.role = WindowRole::TopLevel;
+    record.procedure = windowClass->procedure;
+    record.className = windowClass->name;
+    record.title = title ? title : L"";
+    record.style = style;
+    record.visible = (style & WS_VISIBLE) != 0;
+    record.invalid = true;
+    record.surface.width = kClientWidth;
+    record.surface.height = kClientHeight;
+    record.surface.pixels.assign(kClientWidth * kClientHeight, 0u);
+    const HWND window(AddWindowRecord(std::move(record))->id);
+    if (Backend* backend = InstalledBackend()) {
+        backend->WindowCreated(window, windowClass->name.c_str(), title ? title : L"");
+    }
+    const LRESULT created = SendMessageW(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(param));
+    if (!FindWindowRecord(window)) {
+        return nullptr;  // the procedure destroyed it
+    }
+    if (created == -1) {
+        DestroyWindow(window);
+        return nullptr;
+    }
+    return window;
+}
+
+// Dialogs end with EndDialog and controls with their dialog; only top-level windows are
+// destroyed here.
+BOOL DestroyWindow(HWND window) {
+    WindowRecord* w = FindWindowRecord(window);
+    if (!w || w->role != WindowRole::TopLevel || w->destroying) {
+        return FALSE;
+    }
+    w->destroying = true;
+    SendMessageW(window, WM_DESTROY, 0, 0);
+    RemoveWindowRecord(window);
+    if (Backend* backend = InstalledBackend()) {
+        backend->WindowDestroyed(window);
+    }
+    return TRUE;
+}
+
+BOOL IsWindow(HWND window) {
+    return FindWindowRecord(window) || window.id == kOtherCopyWindowId ? TRUE : FALSE;
+}
+
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM, LPARAM) {
+    switch (message) {
+        case WM_CLOSE:
+            DestroyWindow(window);
+            return 0;
+        case WM_PAINT:
+            ValidateWindow(window);
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+HWND FindWindowW(LPCWSTR className, LPCWSTR title) {
+    for (const WindowRecord* w : liveRecords) {
+        if (w->role == WindowRole::TopLevel &&
+            (!className || SameIgnoringCase(w->className, className)) &&
+            (!title || SameIgnoringCase(w->title, title))) {
+            return HWND(w->id);
+        }
+    }
+    Backend* backend = InstalledBackend();
+    if (backend && className && title && backend->OtherCopyRunning(className, title)) {
+        return HWND(kOtherCopyWindowId);
+    }
+    return nullptr;
+}
+
+BOOL SetForegroundWindow(HWND window) {
+    Backend* backend = InstalledBackend();
+    if (window.id == kOtherCopyWindowId) {
+        return backend && backend->RaiseOtherCopy() ? TRUE : FALSE;
+    }
+    WindowRecord* w = FindWindowRecord(window);
+    if (!w) {
+        return FALSE;
+    }
+    if (backend && w->role == WindowRole::TopLevel) {
+        backend->RaiseWindow(window);
+    }
+    return TRUE;
+}
+
+BOOL GetClientRect(HWND window, RECT* rect) {
+    WindowRecord* w = FindWindowRecord(window);
+    if (!w || !rect) {
+        return FALSE;
+    }
+    if (w->role == WindowRole::Control) {
+        *rect = RECT{0, 0, w->box.right - w->box.left, w->box.bottom - w->box.top};
+    } else {
+        *rect = RECT{0, 0, w->surface.width, w->surface.height};
+    }
+    return TRUE;
+}
+
+// The whole window is marked: the rectangle is not kept. Dialogs are redrawn by the platform
+// itself and so never wait for WM_PAINT.
+BOOL InvalidateRect(HWND window, const RECT*, BOOL) {
+    WindowRecord* w = FindWindowRecord(window);
+    if (!w) {
+        return FALSE;
+    }
+    if (WindowRecord* dialog = DialogOf(w)) {
+        RedrawDialog(*dialog);
+    } else {
+        w->invalid = true;
+    }
+    return TRUE;
+}
+
+// Returns whether the window was visible before.
+BOOL ShowWindow(HWND window, int command) {
+    WindowRecord* w = FindWindowRecord(window);
+    if (!w) {
+        return FALSE;
+    }
+    const bool wasVisible = w->visible;
+    w->visible = command != SW_HIDE;
+    if (wasVisible != w->visible) {
+        if (WindowRecord* dialog = DialogOf(w)) {
+            RedrawDialog(*dialog);
+        } else {
+            NotifyScreenChanged();
+        }
+    }
+    return wasVisible ? TRUE : FALSE;
+}
+
+// A dialog or control: redraws the dialog. A top-level window: paints it now if invalid.
+BOOL UpdateWindow(HWND window) {
+    WindowRecord* w = FindWindowRecord(window);
+    if (!w) {
+        return FALSE;
+    }
+    if (WindowRecord* dialog = DialogOf(w)) {
+        RedrawDialog(*dialog);
+    } else if (w->invalid) {
+        SendMessageW(window, WM_PAINT, 0, 0);
+    }
+    return TRUE;
+}
+
+LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowRecord* w = FindWindowRecord(window);
+    if (!w) {
+        return 0;
+    }
+    switch (w->role) {
+        case WindowRole::TopLevel:
+            return w->procedure(window, message, wParam, lParam);
+        case WindowRole::Dialog:
+            return w->dialogProcedure ? w->dialogProcedure(window, message, wParam, lParam) : 0;
+        case WindowRole::Control:
+            return 0;
+    }
+    return 0;
+}

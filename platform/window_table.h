@@ -1,0 +1,77 @@
+// The window table shared by the window manager, the dialogs, the queue and the backend hooks.
+// Not for the game.
+//
+// Window ids are handed out from 1 upwards and never reused until ResetPlatform, so a stale
+// handle finds no record. Records of destroyed windows are dropped at once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/internal.h"
+#include "platform/resource_catalog.h"
+#include "platform/types.h"
+
+enum class WindowRole { TopLevel, Dialog, Control };
+
+struct WindowRecord {
+    std::uint32_t id = 0;
+    WindowRole role = WindowRole::TopLevel;
+    WNDPROC procedure = nullptr;        // top-level windows
+    DLGPROC dialogProcedure = nullptr;  // dialogs
+    std::wstring className;
+    std::wstring title;  // a control's text
+    DWORD style = 0;
+    bool visible = false;
+    bool invalid = false;
+    bool destroying = false;  // WM_DESTROY is being sent
+    Surface surface;          // framebuffer of a top-level window or a dialog
+    HWND owner;               // a dialog's owner, a control's dialog
+
+    // Dialogs: place on the owner's client area in pixels, and the modal loop's state.
+    int x = 0;
+    int y = 0;
+    bool ended = false;
+    std::intptr_t result = 0;
+
+    // Controls: kind, id and box in pixels relative to the dialog; an icon's resource id.
+    DialogItemKind itemKind = DialogItemKind::Static;
+    int controlId = -1;
+    RECT box;
+    int iconId = 0;
+};
+
+// The handle FindWindowW gives for the window of another running copy of the program.
+constexpr std::uint32_t kOtherCopyWindowId = 0xFFFFFFFFu;
+
+// The live record of a handle, or null for a null, stale or other-copy handle.
+WindowRecord* FindWindowRecord(HWND window);
+// Live records in creation order; destroyed ones are gone.
+const std::vector<WindowRecord*>& LiveWindows();
+// Adds a record (its id is set here) and returns it. The pointer stays valid until the
+// window is destroyed.
+WindowRecord* AddWindowRecord(WindowRecord record);
+// Drops a record without sending anything (the window's timers go with it).
+void RemoveWindowRecord(HWND window);
+// Forgets every window and class (ResetPlatform).
+void ForgetWindows();
+
+// The backend, or null (backend.cpp).
+Backend* InstalledBackend();
+
+// queue.cpp
+// Drops the window's timers and their waiting ticks.
+void ForgetWindowTimers(HWND window);
+// Forgets every message, timer and the quit request (ResetPlatform).
+void ForgetMessages();
+
+// How waiting for the next message of any window ended.
+enum class WaitResult { Message, Quit, NothingCanCome };
+// GetMessageW with no filter, telling a quit apart from a queue that can never fill again.
+WaitResult WaitForMessage(MSG* message);
+
+// dialog.cpp
+// Redraws a dialog's surface from its controls and tells the backend.
+void RedrawDialog(WindowRecord& dialog);

@@ -1,0 +1,11 @@
+// Writing the resources as one C++ source that defines kResourceCatalog
+// (platform/resource_catalog.h).
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+
+#include "tools/rescomp/resources.h"
+
+void WriteCatalog(std::ostream& out, const Resources& resources,
+                  const std::filesystem::path& manifestFile);
