@@ -2,6 +2,7 @@
 // '#' pillar, 'B' brick, 'D' the brick that hides the door, '.' floor, '0'..'4' the start tile
 // of that enemy slot.
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -72,7 +73,8 @@ std::string CheckBoardFixture(const std::vector<std::string>& rows, int* badRow)
 }
 
 void LoadBoardFixture(const std::vector<std::string>& rows) {
-    std::fill(&game.grid[0][0], &game.grid[0][0] + kGridCells * kGridCells, 0);
+    std::fill(&game.grid[0][0],
+              &game.grid[0][0] + static_cast<std::ptrdiff_t>(kGridCells) * kGridCells, 0);
     std::fill(std::begin(game.pillarMap), std::end(game.pillarMap), 0);
     std::fill(std::begin(game.placements), std::end(game.placements), 0);
     for (int slot = 0; slot < kEnemySlots; ++slot) {

@@ -18,9 +18,10 @@ struct Span {
     int last;  // exclusive
 };
 Span ClipSpan(int count, int start, int limit, int otherStart, int otherLimit) {
-    std::int64_t first = std::max<std::int64_t>({0, -std::int64_t{start}, -std::int64_t{otherStart}});
-    std::int64_t last = std::min<std::int64_t>({count, std::int64_t{limit} - start,
-                                                std::int64_t{otherLimit} - otherStart});
+    std::int64_t first =
+        std::max<std::int64_t>({0, -std::int64_t{start}, -std::int64_t{otherStart}});
+    std::int64_t last = std::min<std::int64_t>(
+        {count, std::int64_t{limit} - start, std::int64_t{otherLimit} - otherStart});
     return {static_cast<int>(first), static_cast<int>(std::max(first, last))};
 }
 
@@ -42,8 +43,7 @@ HBITMAP LoadBitmapW(HINSTANCE /*instance*/, int id) {
     return HBITMAP(handle);
 }
 
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
-            DWORD rop) {
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop) {
     DeviceContext* to = LookUpDc(dest);
     DeviceContext* from = LookUpDc(source);
     if (to == nullptr || from == nullptr || rop != SRCCOPY || width <= 0 || height <= 0) {
@@ -65,19 +65,18 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, i
     bool upwards = target.pixels == pixels.pixels && y > sy;
     for (int n = 0; n < rows.last - rows.first; ++n) {
         int j = upwards ? rows.last - 1 - n : rows.first + n;
-        std::uint32_t* out = target.pixels +
-                             static_cast<std::size_t>(y + j) * target.width + x + columns.first;
-        const std::uint32_t* in = pixels.pixels +
-                                  static_cast<std::size_t>(sy + j) * pixels.width + sx +
-                                  columns.first;
+        std::uint32_t* out =
+            target.pixels + static_cast<std::size_t>(y + j) * target.width + x + columns.first;
+        const std::uint32_t* in =
+            pixels.pixels + static_cast<std::size_t>(sy + j) * pixels.width + sx + columns.first;
         std::memmove(out, in, rowBytes);
     }
     DrewInto(*to);
     return TRUE;
 }
 
-BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
-                int sw, int sh, DWORD rop) {
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sw,
+                int sh, DWORD rop) {
     DeviceContext* to = LookUpDc(dest);
     DeviceContext* from = LookUpDc(source);
     if (to == nullptr || from == nullptr || rop != SRCCOPY || width <= 0 || height <= 0 ||
@@ -125,7 +124,8 @@ void DrawSurfaceIcon(Surface& surface, const IconImage& image, int x, int y, int
         for (int outX = box.left; outX < box.right; ++outX) {
             std::int64_t inX = (outX - std::int64_t{x}) * image.width / width;
             std::uint32_t argb = image.pixels[inY * image.width + inX];
-            std::uint32_t& out = target.pixels[static_cast<std::size_t>(outY) * target.width + outX];
+            std::uint32_t& out =
+                target.pixels[static_cast<std::size_t>(outY) * target.width + outX];
             out = BlendPixel(out, argb & 0x00FFFFFFu, argb >> 24);
         }
     }

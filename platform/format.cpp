@@ -14,7 +14,7 @@ namespace {
 constexpr int kMaxOutput = 1024;
 
 class Output {
-   public:
+ public:
     explicit Output(wchar_t* out) : out_(out) {}
     void Put(wchar_t c) {
         if (length_ < kMaxOutput - 1) {
@@ -36,7 +36,7 @@ class Output {
         return length_;
     }
 
-   private:
+ private:
     wchar_t* out_;
     int length_ = 0;
 };
@@ -81,7 +81,9 @@ void PutText(Output& output, const Conversion& conversion, const wchar_t* text, 
     }
 }
 
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool IsDigit(wchar_t c) {
+    return c >= L'0' && c <= L'9';
+}
 
 // A width or precision: digits, or * taking an int argument.
 int ReadCount(const wchar_t*& p, std::va_list& args) {

@@ -24,13 +24,15 @@ std::uint32_t IdOf(int slot, std::uint32_t generation) {
     return ((generation & kGenerationMask) << kSlotBits) | static_cast<std::uint32_t>(slot + 1);
 }
 
-int SlotOfId(std::uint32_t id) { return static_cast<int>(id & kSlotMask) - 1; }
+int SlotOfId(std::uint32_t id) {
+    return static_cast<int>(id & kSlotMask) - 1;
+}
 
 // Fixed slots and a first-in, first-out ring of the free ones: a freed slot waits behind all
 // the others before it is used again, so a stale handle stays stale for a long time.
 template <typename Entry>
 class SlotTable {
-   public:
+ public:
     explicit SlotTable(int reserved) {
         for (int slot = reserved; slot < kSlotCount; ++slot) {
             ring_[count_++] = static_cast<std::uint16_t>(slot);
@@ -72,7 +74,7 @@ class SlotTable {
 
     std::uint32_t IdAt(int slot) { return IdOf(slot, entries_[slot].generation); }
 
-   private:
+ private:
     std::array<Entry, kSlotCount> entries_{};
     std::array<std::uint16_t, kSlotCount> ring_{};
     int head_ = 0;
@@ -139,7 +141,9 @@ void Release(int slot) {
     }
 }
 
-void Hold(int slot) { ++T().objects.At(slot).selections; }
+void Hold(int slot) {
+    ++T().objects.At(slot).selections;
+}
 
 }  // namespace
 
@@ -183,7 +187,9 @@ bool DeleteDrawingObject(std::uint32_t id) {
     return true;
 }
 
-DeviceContext* LookUpDc(HDC dc) { return T().dcs.Find(dc.id); }
+DeviceContext* LookUpDc(HDC dc) {
+    return T().dcs.Find(dc.id);
+}
 
 HDC AddDc(DcKind kind, HWND window) {
     int slot = T().dcs.Take();
@@ -236,9 +242,13 @@ std::uint32_t SelectSlot(int& field, int slot) {
     return previous;
 }
 
-int SlotOf(std::uint32_t id) { return SlotOfId(id); }
+int SlotOf(std::uint32_t id) {
+    return SlotOfId(id);
+}
 
-DrawingObject& ObjectAt(int slot) { return T().objects.At(slot); }
+DrawingObject& ObjectAt(int slot) {
+    return T().objects.At(slot);
+}
 
 const FontResource* DcFont(const DeviceContext& dc) {
     const DrawingObject& font = T().objects.At(dc.font);
@@ -272,8 +282,7 @@ ConstPixelView DcSource(const DeviceContext& dc) {
         return {view.pixels, view.width, view.height};
     }
     const DrawingObject& bitmap = T().objects.At(dc.bitmap);
-    const std::uint32_t* pixels =
-        bitmap.ownsPixels ? bitmap.ownPixels.data() : bitmap.sharedPixels;
+    const std::uint32_t* pixels = bitmap.ownsPixels ? bitmap.ownPixels.data() : bitmap.sharedPixels;
     if (pixels == nullptr) {
         return {};
     }

@@ -78,7 +78,9 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
     return TRUE;
 }
 
-HDC CreateCompatibleDC(HDC /*dc*/) { return AddDc(DcKind::Memory, nullptr); }
+HDC CreateCompatibleDC(HDC /*dc*/) {
+    return AddDc(DcKind::Memory, nullptr);
+}
 
 BOOL DeleteDC(HDC handle) {
     DeviceContext* dc = LookUpDc(handle);
@@ -113,16 +115,22 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     previous.id = Select(dc, object.id, ObjectKind::Free);
     return previous;
 }
-HPEN SelectObject(HDC dc, HPEN pen) { return HPEN(Select(dc, pen.id, ObjectKind::Pen)); }
+HPEN SelectObject(HDC dc, HPEN pen) {
+    return HPEN(Select(dc, pen.id, ObjectKind::Pen));
+}
 HBRUSH SelectObject(HDC dc, HBRUSH brush) {
     return HBRUSH(Select(dc, brush.id, ObjectKind::Brush));
 }
-HFONT SelectObject(HDC dc, HFONT font) { return HFONT(Select(dc, font.id, ObjectKind::Font)); }
+HFONT SelectObject(HDC dc, HFONT font) {
+    return HFONT(Select(dc, font.id, ObjectKind::Font));
+}
 HBITMAP SelectObject(HDC dc, HBITMAP bitmap) {
     return HBITMAP(Select(dc, bitmap.id, ObjectKind::Bitmap));
 }
 
-BOOL DeleteObject(HGDIOBJ object) { return DeleteDrawingObject(object.id) ? TRUE : FALSE; }
+BOOL DeleteObject(HGDIOBJ object) {
+    return DeleteDrawingObject(object.id) ? TRUE : FALSE;
+}
 
 // The pen's outline runs on the rectangle's outermost pixels; a pen of width w covers, on
 // every edge, from outline - (w - 1) / 2 to outline + w / 2, and the brush fills what the pen
@@ -143,9 +151,8 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
     std::int64_t lastX = static_cast<std::int64_t>(right) - 1;
     std::int64_t lastY = static_cast<std::int64_t>(bottom) - 1;
 
-    PixelBox outer =
-        ClipBox(left - before, top - before, lastX + after + 1, lastY + after + 1, view.width,
-                view.height);
+    PixelBox outer = ClipBox(left - before, top - before, lastX + after + 1, lastY + after + 1,
+                             view.width, view.height);
     PixelBox inner = ClipBox(left + after + 1, top + after + 1, lastX - before, lastY - before,
                              view.width, view.height);
     std::uint32_t penRgb = RgbFromColorRef(pen.color);
@@ -188,4 +195,6 @@ void FillSurfaceRect(Surface& surface, const RECT& rect, std::uint32_t rgb) {
             rgb);
 }
 
-void ResetDrawingObjects() { ResetDrawingTables(); }
+void ResetDrawingObjects() {
+    ResetDrawingTables();
+}

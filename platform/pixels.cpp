@@ -4,8 +4,8 @@
 
 PixelView ViewOf(Surface& surface) {
     if (surface.width <= 0 || surface.height <= 0 ||
-        surface.pixels.size() < static_cast<std::size_t>(surface.width) *
-                                    static_cast<std::size_t>(surface.height)) {
+        surface.pixels.size() <
+            static_cast<std::size_t>(surface.width) * static_cast<std::size_t>(surface.height)) {
         return {};
     }
     return {surface.pixels.data(), surface.width, surface.height};

@@ -137,7 +137,7 @@ void ExamineTimers() {
         ticks.push_back(MakeMessage(t->window, WM_TIMER, t->id, 0));
         t->tickWaiting = true;
         const std::uint64_t next = t->due + t->period;
-        t->due = next < now ? now + t->period : next;  // never two ticks for one instant
+        t->due = next <= now ? now + t->period : next;  // never two ticks for one instant
     }
 }
 

@@ -3,36 +3,38 @@
 // one sequence on every machine.
 #include "platform/random.h"
 
+#include <array>
+
 namespace {
 
-std::uint32_t state[4];
+using State = std::array<std::uint32_t, 4>;
 
-std::uint64_t SplitMix64(std::uint64_t& x) {
+constexpr std::uint64_t SplitMix64(std::uint64_t& x) {
     std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
 
-std::uint32_t RotateLeft(std::uint32_t x, int k) {
+constexpr State StateFromSeed(std::uint64_t seed) {
+    std::uint64_t x = seed;
+    const std::uint64_t a = SplitMix64(x);
+    const std::uint64_t b = SplitMix64(x);
+    return State{static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(a >> 32),
+                 static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(b >> 32)};
+}
+
+constexpr std::uint32_t RotateLeft(std::uint32_t x, int k) {
     return (x << k) | (x >> (32 - k));
 }
 
-// Seeds the generator before the first call, for a program that never seeds it.
-struct DefaultSeed {
-    DefaultSeed() { SeedRandom(0); }
-} defaultSeed;
+// A program that never seeds gets the sequence of seed 0, from its very first call.
+constinit State state = StateFromSeed(0);
 
 }  // namespace
 
 void SeedRandom(std::uint64_t seed) {
-    std::uint64_t x = seed;
-    const std::uint64_t a = SplitMix64(x);
-    const std::uint64_t b = SplitMix64(x);
-    state[0] = static_cast<std::uint32_t>(a);
-    state[1] = static_cast<std::uint32_t>(a >> 32);
-    state[2] = static_cast<std::uint32_t>(b);
-    state[3] = static_cast<std::uint32_t>(b >> 32);
+    state = StateFromSeed(seed);
 }
 
 std::uint32_t Random() {

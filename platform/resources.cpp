@@ -1,4 +1,8 @@
 // Look-ups in the compiled resources: bitmaps, icons, dialog templates and fonts.
+//
+// The module instance is not looked at: the program is one module. SystemFont is the font
+// marked as the system font, else the first font; DialogFont the one marked for dialogs, else
+// the system font. Without fonts both are null and text draws nothing.
 #include <cstdlib>
 #include <vector>
 
@@ -18,7 +22,7 @@ constexpr int kLargestIndexedId = 1 << 16;
 
 // Resource positions by id, built at the first look-up, so that a look-up is one index.
 class IdIndex {
-   public:
+ public:
     template <typename Resource>
     int Find(const Resource* resources, int count, int id) {
         if (!built_) {
@@ -43,7 +47,7 @@ class IdIndex {
         positions_.clear();
     }
 
-   private:
+ private:
     template <typename Resource>
     void Build(const Resource* resources, int count) {
         int largest = -1;

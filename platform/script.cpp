@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -258,7 +259,8 @@ int ElementSize(FieldType type) {
 }
 
 void* ElementAddress(const InspectField& field, int element) {
-    return static_cast<char*>(field.address) + element * ElementSize(field.type);
+    return static_cast<char*>(field.address) +
+           static_cast<std::ptrdiff_t>(element) * ElementSize(field.type);
 }
 
 }  // namespace

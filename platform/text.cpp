@@ -57,7 +57,9 @@ int RunLength(const wchar_t* text, int length) {
     return n;
 }
 
-int FloorHalf(int value) { return value >= 0 ? value / 2 : -((1 - value) / 2); }
+int FloorHalf(int value) {
+    return value >= 0 ? value / 2 : -((1 - value) / 2);
+}
 
 struct TextColors {
     std::uint32_t text;
@@ -89,10 +91,9 @@ int DrawLine(const PixelView& view, const FontResource& font, const wchar_t* tex
         penX = rect.left + FloorHalf(rect.right - rect.left - width);
     }
     int top = rect.top;
-    PixelBox clip = (format & DT_NOCLIP) != 0
-                        ? PixelBox{0, 0, view.width, view.height}
-                        : ClipBox(rect.left, rect.top, rect.right, rect.bottom, view.width,
-                                  view.height);
+    PixelBox clip = (format & DT_NOCLIP) != 0 ? PixelBox{0, 0, view.width, view.height}
+                                              : ClipBox(rect.left, rect.top, rect.right,
+                                                        rect.bottom, view.width, view.height);
     if (colors.opaque) {
         FillBox(view, Intersect(clip, {penX, top, penX + width, top + font.height}),
                 colors.background);

@@ -232,6 +232,28 @@ TEST_F(PlatformDialog, ShowsOverTheOwnerWhateverTheOwnerDraws) {
     EXPECT_EQ(Pixel(after, face), 0x00FF00u);
 }
 
+TEST_F(PlatformDialog, AnOffsetDialogIsShownAndPressedWhereItsTemplatePlacesIt) {
+    DLGTEMPLATEW shifted = kTemplate;
+    shifted.x = 20;
+    shifted.y = 10;
+    shifted.cx = 100;
+    shifted.cy = 170;
+    const POINT origin = ToPixels(20, 10);
+    const POINT ok = ToPixels(56 + 2, 152 + 2);
+    FakeBackend backend;
+    backend.InputAt(10, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ok.x, ok.y));  // unshifted place
+    backend.InputAt(20, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(origin.x + ok.x, origin.y + ok.y));
+    drawIntoOwnerAtTick = true;
+    SetTimer(owner, 1, 15, nullptr);
+
+    EXPECT_EQ(DialogBoxIndirectParamW({}, &shifted, owner, TestDialogProc, 0), 100 + IDOK);
+    EXPECT_EQ(commands, (std::vector<WORD>{IDOK}));
+    ASSERT_FALSE(composedWhileOpen.empty());
+    EXPECT_EQ(Pixel(composedWhileOpen, origin), 0x000000u);
+    EXPECT_EQ(Pixel(composedWhileOpen, POINT{origin.x - 1, origin.y}), 0x00FF00u);
+    EXPECT_EQ(Pixel(composedWhileOpen, POINT{origin.x, origin.y - 1}), 0x00FF00u);
+}
+
 TEST_F(PlatformDialog, ControlsAreFoundAndSetByTheirIds) {
     FakeBackend backend;
     endAtInit = true;

@@ -1,7 +1,6 @@
 // wsprintfW: the conversions the game and the dialogs use, with widths and precisions.
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "platform/text.h"
@@ -15,7 +14,8 @@ struct FormatCase {
 
 TEST(PlatformFormat, FormatsEachConversion) {
     const FormatCase cases[] = {
-        {L"     Version  1.00", [](wchar_t* b) { return wsprintfW(b, L"     Version %5.2f", 1.0); }},
+        {L"     Version  1.00",
+         [](wchar_t* b) { return wsprintfW(b, L"     Version %5.2f", 1.0); }},
         {L"0", [](wchar_t* b) { return wsprintfW(b, L"%d", 0); }},
         {L"-32768 250", [](wchar_t* b) { return wsprintfW(b, L"%d %d", -32768, 250); }},
         {L"4294967295", [](wchar_t* b) { return wsprintfW(b, L"%u", 0xFFFFFFFFu); }},
@@ -25,10 +25,12 @@ TEST(PlatformFormat, FormatsEachConversion) {
         {L"[  ab|ab  |abc]",
          [](wchar_t* b) { return wsprintfW(b, L"[%4s|%-4s|%.3s]", L"ab", L"ab", L"abcdef"); }},
         {L"100%", [](wchar_t* b) { return wsprintfW(b, L"%d%%", 100); }},
-        {L"2.5 -0.125 3", [](wchar_t* b) { return wsprintfW(b, L"%.1f %.3f %.0f", 2.5, -0.125, 3.4); }},
+        {L"2.5 -0.125 3",
+         [](wchar_t* b) { return wsprintfW(b, L"%.1f %.3f %.0f", 2.5, -0.125, 3.4); }},
         {L"[   7]", [](wchar_t* b) { return wsprintfW(b, L"[%*d]", 4, 7); }},
         {L"12 %q 7", [](wchar_t* b) { return wsprintfW(b, L"%ld %q %d", 12, 7); }},
-        {L"(null)", [](wchar_t* b) { return wsprintfW(b, L"%s", static_cast<const wchar_t*>(nullptr)); }},
+        {L"(null)",
+         [](wchar_t* b) { return wsprintfW(b, L"%s", static_cast<const wchar_t*>(nullptr)); }},
         {L"end %", [](wchar_t* b) { return wsprintfW(b, L"end %"); }},
         {L"", [](wchar_t* b) { return wsprintfW(b, nullptr); }},
     };

@@ -1,12 +1,12 @@
 // The PNG writer, checked by an independent reader: python3's zlib for the checksums and the
 // compressed stream.
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/png.h"
@@ -40,10 +40,17 @@ for y in range(h):
 print(' '.join(out))
 )";
 
+// A file name of this process's own, as other test runs may share the temporary directory.
+std::string TemporaryPath(const std::string& name) {
+    return (std::filesystem::temp_directory_path() /
+            ("fuselark_" + std::to_string(getpid()) + "_" + name))
+        .string();
+}
+
 std::string Decode(const std::string& path) {
-    std::filesystem::path script = std::filesystem::temp_directory_path() / "fuselark_png_reader.py";
+    std::string script = TemporaryPath("png_reader.py");
     std::ofstream(script) << kReader;
-    std::string command = "python3 " + script.string() + " " + path + " 2>&1";
+    std::string command = "python3 " + script + " " + path + " 2>&1";
     std::FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
         return "bad: cannot run python3";
@@ -54,6 +61,7 @@ std::string Decode(const std::string& path) {
         output += buffer;
     }
     pclose(pipe);
+    std::filesystem::remove(script);
     while (!output.empty() && output.back() == '\n') {
         output.pop_back();
     }
@@ -82,9 +90,7 @@ TEST(PlatformPng, WrittenPicturesReadBackPixelForPixel) {
         for (std::size_t i = 0; i < rgb.size(); ++i) {
             rgb[i] = static_cast<std::uint32_t>((i * 2654435761u) & 0xFFFFFF);
         }
-        std::string path = (std::filesystem::temp_directory_path() /
-                            ("fuselark_png_" + std::to_string(picture.width) + ".png"))
-                               .string();
+        std::string path = TemporaryPath(std::to_string(picture.width) + ".png");
         std::string error;
         ASSERT_TRUE(WritePng(path, rgb.data(), picture.width, picture.height, &error)) << error;
         EXPECT_EQ(Decode(path), Expected(rgb, picture.width, picture.height));
@@ -97,10 +103,11 @@ TEST(PlatformPng, FailuresNameTheFile) {
     std::string error;
     EXPECT_FALSE(WritePng("/nonexistent-dir/shot.png", &pixel, 1, 1, &error));
     EXPECT_EQ(error.rfind("/nonexistent-dir/shot.png: ", 0), 0u) << error;
-    EXPECT_FALSE(WritePng("/tmp/fuselark_empty.png", &pixel, 0, 1, &error));
-    EXPECT_EQ(error.rfind("/tmp/fuselark_empty.png: ", 0), 0u) << error;
-    EXPECT_FALSE(std::filesystem::exists("/tmp/fuselark_empty.png"));
-    EXPECT_FALSE(WritePng("/tmp/fuselark_null.png", nullptr, 2, 2, nullptr));
+    std::string empty = TemporaryPath("empty.png");
+    EXPECT_FALSE(WritePng(empty, &pixel, 0, 1, &error));
+    EXPECT_EQ(error.rfind(empty + ": ", 0), 0u) << error;
+    EXPECT_FALSE(std::filesystem::exists(empty));
+    EXPECT_FALSE(WritePng(TemporaryPath("null.png"), nullptr, 2, 2, nullptr));
 }
 
 }  // namespace

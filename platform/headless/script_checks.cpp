@@ -1,5 +1,6 @@
 #include "platform/headless/script_checks.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -40,7 +41,7 @@ void CheckPixel(const Script& script, const ScriptCommand& command) {
     if (!MainWindow()) {
         Fail(script, command, expected + ", but the program has no window");
     }
-    std::vector<std::uint32_t> screen(kClientWidth * kClientHeight);
+    std::vector<std::uint32_t> screen(static_cast<std::size_t>(kClientWidth) * kClientHeight);
     ComposeScreen(screen.data());
     const std::uint32_t actual = screen[command.y * kClientWidth + command.x] & 0xFFFFFFu;
     if (actual != command.rgb) {
@@ -64,7 +65,7 @@ bool WriteScreenshot(const std::string& path, std::string* error) {
         *error = path + ": no picture to write: the program has no window";
         return false;
     }
-    std::vector<std::uint32_t> screen(kClientWidth * kClientHeight);
+    std::vector<std::uint32_t> screen(static_cast<std::size_t>(kClientWidth) * kClientHeight);
     ComposeScreen(screen.data());
     return WritePng(path, screen.data(), kClientWidth, kClientHeight, error);
 }

@@ -13,35 +13,35 @@ constexpr std::uint64_t kWaitsAllowedAfterQuit = 1'000'000;
 
 }  // namespace
 
-ScriptPlayer::ScriptPlayer(const Script& script, const ScriptWorld& world,
-                           std::function<void()> endOutputs)
-    : script_(script), world_(world), endOutputs_(std::move(endOutputs)) {}
+ScriptPlayer::ScriptPlayer(const Script& toPlay, const ScriptWorld& reach,
+                           std::function<void()> atEnd)
+    : script(toPlay), world(reach), endOutputs(std::move(atEnd)) {}
 
 void ScriptPlayer::SleepFor(std::uint32_t ms) {
     AdvanceClockTo(LogicalNow() + ms);
 }
 
 void ScriptPlayer::WaitForInput(bool hasDeadline, std::uint64_t deadline) {
-    if (quitPosted_) {
-        if (++waitsAfterQuit_ > kWaitsAllowedAfterQuit) {
-            throw ScriptStop{1, script_.fileName + ": the program did not end after the script"};
+    if (quitPosted) {
+        if (++waitsAfterQuit > kWaitsAllowedAfterQuit) {
+            throw ScriptStop{1, script.fileName + ": the program did not end after the script"};
         }
         return;
     }
-    if (!pending_.empty()) {
-        const PendingInput input = pending_.front();
-        pending_.pop_front();
+    if (!pending.empty()) {
+        const PendingInput input = pending.front();
+        pending.pop_front();
         PostInput(MainWindow(), input.message, input.wParam, input.lParam);
         return;
     }
-    if (waiting_) {
+    if (waiting) {
         const std::uint64_t now = LogicalNow();
-        if (hasDeadline && deadline <= target_) {
+        if (hasDeadline && deadline <= target) {
             AdvanceClockTo(std::max(deadline, now));
             return;
         }
-        AdvanceClockTo(std::max(target_, now));
-        waiting_ = false;
+        AdvanceClockTo(std::max(target, now));
+        waiting = false;
     }
     RunCommandsUntilWait();
 }
@@ -52,21 +52,21 @@ void ScriptPlayer::Queue(const ScriptCommand& command) {
     switch (command.op) {
         case ScriptOp::Press:
         case ScriptOp::Tap:
-            lastPressX_ = static_cast<WORD>(command.x);
-            lastPressY_ = static_cast<WORD>(command.y);
-            pending_.push_back({line, WM_LBUTTONDOWN, MK_LBUTTON, at});
+            lastPressX = static_cast<WORD>(command.x);
+            lastPressY = static_cast<WORD>(command.y);
+            pending.push_back({line, WM_LBUTTONDOWN, MK_LBUTTON, at});
             if (command.op == ScriptOp::Tap) {
-                pending_.push_back({line, WM_LBUTTONUP, 0, at});
+                pending.push_back({line, WM_LBUTTONUP, 0, at});
             }
             break;
         case ScriptOp::Release:
-            pending_.push_back({line, WM_LBUTTONUP, 0, MAKELPARAM(lastPressX_, lastPressY_)});
+            pending.push_back({line, WM_LBUTTONUP, 0, MAKELPARAM(lastPressX, lastPressY)});
             break;
         case ScriptOp::KeyDown:
-            pending_.push_back({line, WM_KEYDOWN, command.key, 0});
+            pending.push_back({line, WM_KEYDOWN, command.key, 0});
             break;
         case ScriptOp::KeyUp:
-            pending_.push_back({line, WM_KEYUP, command.key, 0});
+            pending.push_back({line, WM_KEYUP, command.key, 0});
             break;
         default:
             break;
@@ -74,45 +74,45 @@ void ScriptPlayer::Queue(const ScriptCommand& command) {
 }
 
 void ScriptPlayer::RunCommandsUntilWait() {
-    while (next_ < script_.commands.size()) {
-        const ScriptCommand& command = script_.commands[next_++];
+    while (nextCommand < script.commands.size()) {
+        const ScriptCommand& command = script.commands[nextCommand++];
         if (IsInputOp(command.op)) {
             Queue(command);
         } else if (IsWaitOp(command.op)) {
             const std::uint64_t now = LogicalNow();
-            target_ = command.op == ScriptOp::Wait ? now + command.number
-                                                   : std::max<std::uint64_t>(command.number, now);
-            waiting_ = true;
+            target = command.op == ScriptOp::Wait ? now + command.number
+                                                  : std::max<std::uint64_t>(command.number, now);
+            waiting = true;
             return;
         } else {
-            RunCommandNow(script_, command, world_, false);
+            RunCommandNow(script, command, world, false);
         }
     }
-    if (!finalWaitDone_) {
-        finalWaitDone_ = true;
-        target_ = LogicalNow();
-        waiting_ = true;
+    if (!finalWaitDone) {
+        finalWaitDone = true;
+        target = LogicalNow();
+        waiting = true;
         return;
     }
-    if (endOutputs_) {
-        endOutputs_();
+    if (endOutputs) {
+        endOutputs();
     }
-    quitPosted_ = true;
+    quitPosted = true;
     PostQuitMessage(0);
 }
 
 void ScriptPlayer::FinishAfterProgramEnded() {
     // Input still queued went to a window that is gone, as the release of a tap on Exit does.
-    pending_.clear();
-    while (next_ < script_.commands.size()) {
-        const ScriptCommand& command = script_.commands[next_++];
+    pending.clear();
+    while (nextCommand < script.commands.size()) {
+        const ScriptCommand& command = script.commands[nextCommand++];
         if (IsInputOp(command.op) || IsWaitOp(command.op)) {
-            throw ScriptStop{1, script_.fileName + ":" + std::to_string(command.line) +
+            throw ScriptStop{1, script.fileName + ":" + std::to_string(command.line) +
                                     ": the program has ended"};
         }
-        RunCommandNow(script_, command, world_, true);
+        RunCommandNow(script, command, world, true);
     }
-    if (endOutputs_) {
-        endOutputs_();
+    if (endOutputs) {
+        endOutputs();
     }
 }

@@ -47,7 +47,7 @@ WaitDecision DecideWait(std::uint64_t now, bool hasDeadline, std::uint64_t deadl
     pacer.DropExcessLag(now);
     std::uint64_t reached = std::max(now, pacer.Reached());
     WaitDecision d;
-    if (hasDeadline && reached > deadline) {
+    if (hasDeadline && reached >= deadline) {
         d.kind = WaitDecision::Kind::ReachDeadline;
         d.clockTo = std::max(now, deadline);
         return d;

@@ -12,8 +12,12 @@ CountAllocations::CountAllocations() {
     allocations = 0;
     counting = true;
 }
-CountAllocations::~CountAllocations() { counting = false; }
-std::size_t CountAllocations::Count() const { return allocations; }
+CountAllocations::~CountAllocations() {
+    counting = false;
+}
+std::size_t CountAllocations::Count() const {
+    return allocations;
+}
 
 void* operator new(std::size_t size) {
     if (counting) {
@@ -24,5 +28,9 @@ void* operator new(std::size_t size) {
     }
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}

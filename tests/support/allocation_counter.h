@@ -5,7 +5,7 @@
 #include <cstddef>
 
 class CountAllocations {
-   public:
+ public:
     CountAllocations();
     ~CountAllocations();
     CountAllocations(const CountAllocations&) = delete;

@@ -1,5 +1,7 @@
 #include "support/drawing_catalog.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace drawing_test {
@@ -46,9 +48,9 @@ struct Data {
 
     // Coverage: 'A' 12 bytes of 255, 'B' the ramp, 'W' 36 bytes of 255.
     std::vector<std::uint8_t> coverage = [] {
-        std::vector<std::uint8_t> c(12, 255);
-        c.insert(c.end(), {0, 1, 127, 128, 255});
-        c.insert(c.end(), 36, 255);
+        const std::uint8_t ramp[] = {0, 1, 127, 128, 255};
+        std::vector<std::uint8_t> c(12 + 5 + 36, 255);
+        std::copy(std::begin(ramp), std::end(ramp), c.begin() + 12);
         return c;
     }();
     GlyphResource glyphs[4] = {
@@ -57,8 +59,8 @@ struct Data {
         {'B', 0, 0, 5, 1, 6, 12},
         {'W', 0, 0, 6, 6, 7, 17},
     };
-    FontResource fonts[1] = {{"Test 10", kFontHeight, kFontAverageWidth, 400, 8, true, true,
-                              glyphs, 4, coverage.data()}};
+    FontResource fonts[1] = {{"Test 10", kFontHeight, kFontAverageWidth, 400, 8, true, true, glyphs,
+                              4, coverage.data()}};
 
     ResourceCatalog catalog{bitmaps, 7, icons, 1, fonts, 1, dialogs, 1};
 };
@@ -70,7 +72,9 @@ const Data& TheData() {
 
 }  // namespace
 
-const ResourceCatalog& Catalog() { return TheData().catalog; }
+const ResourceCatalog& Catalog() {
+    return TheData().catalog;
+}
 
 HDC CanvasDc(int bitmapId) {
     HDC dc = CreateCompatibleDC(nullptr);
@@ -96,6 +100,8 @@ std::vector<std::uint32_t> Snapshot(HDC dc, int width, int height) {
     }
     return pixels;
 }
-const FontResource& TestFont() { return TheData().fonts[0]; }
+const FontResource& TestFont() {
+    return TheData().fonts[0];
+}
 
 }  // namespace drawing_test

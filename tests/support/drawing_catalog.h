@@ -22,18 +22,24 @@ namespace drawing_test {
 constexpr std::uint32_t NumberedPixel(int x, int y) {
     return 0x00800000u | (static_cast<std::uint32_t>(y) << 9) | static_cast<std::uint32_t>(x);
 }
-constexpr bool IsNumbered(std::uint32_t rgb) { return (rgb & 0x00800000u) != 0; }
-constexpr int NumberedX(std::uint32_t rgb) { return static_cast<int>(rgb & 0x1FFu); }
-constexpr int NumberedY(std::uint32_t rgb) { return static_cast<int>((rgb >> 9) & 0x1FFu); }
+constexpr bool IsNumbered(std::uint32_t rgb) {
+    return (rgb & 0x00800000u) != 0;
+}
+constexpr int NumberedX(std::uint32_t rgb) {
+    return static_cast<int>(rgb & 0x1FFu);
+}
+constexpr int NumberedY(std::uint32_t rgb) {
+    return static_cast<int>((rgb >> 9) & 0x1FFu);
+}
 
 // Bitmap ids and sizes.
-constexpr int kNumbered4x4 = 1;     // 4 x 4, numbered
-constexpr int kGreyCanvas = 2;      // 20 x 20, all kCanvasGrey
-constexpr int kTitle = 3;           // 240 x 320, numbered
-constexpr int kPadButton = 4;       // 25 x 32, numbered
-constexpr int kHelpPage = 5;        // 235 x 295, numbered
-constexpr int kScreenCanvas = 6;    // 240 x 294, all black
-constexpr int kSmallCanvas = 7;     // 8 x 8, all black
+constexpr int kNumbered4x4 = 1;   // 4 x 4, numbered
+constexpr int kGreyCanvas = 2;    // 20 x 20, all kCanvasGrey
+constexpr int kTitle = 3;         // 240 x 320, numbered
+constexpr int kPadButton = 4;     // 25 x 32, numbered
+constexpr int kHelpPage = 5;      // 235 x 295, numbered
+constexpr int kScreenCanvas = 6;  // 240 x 294, all black
+constexpr int kSmallCanvas = 7;   // 8 x 8, all black
 constexpr std::uint32_t kCanvasGrey = 0x808080;
 
 constexpr int kIconId = 189;    // one 2 x 2 image
@@ -53,7 +59,7 @@ std::uint32_t RgbAt(HDC dc, int x, int y);
 std::vector<std::uint32_t> Snapshot(HDC dc, int width, int height);
 
 class ScopedDrawingCatalog {
-   public:
+ public:
     ScopedDrawingCatalog() {
         UseResourceCatalog(&Catalog());
         ResetDrawingObjects();
