@@ -8,6 +8,7 @@
 //   StretchBlt maps each destination pixel (dx + i, dy + j) to the source pixel
 //   (sx + i * sw / dw, sy + j * sh / dh), integer and nearest; source pixels outside the
 //   source surface draw nothing.
+// - Negative or zero sizes, and raster operations other than SRCCOPY, draw nothing.
 #pragma once
 
 #include "platform/types.h"

@@ -15,10 +15,10 @@ constexpr int kMaxOutput = 1024;
 
 class Output {
  public:
-    explicit Output(wchar_t* out) : out_(out) {}
+    explicit Output(wchar_t* buffer) : out(buffer) {}
     void Put(wchar_t c) {
-        if (length_ < kMaxOutput - 1) {
-            out_[length_++] = c;
+        if (length < kMaxOutput - 1) {
+            out[length++] = c;
         }
     }
     void PutNarrow(const char* text) {
@@ -32,20 +32,20 @@ class Output {
         }
     }
     int Finish() {
-        out_[length_] = L'\0';
-        return length_;
+        out[length] = L'\0';
+        return length;
     }
 
  private:
-    wchar_t* out_;
-    int length_ = 0;
+    wchar_t* out;
+    int length = 0;
 };
 
 struct Conversion {
     std::string flags;
     int width = -1;
     int precision = -1;
-    bool leftAligned() const { return flags.find('-') != std::string::npos; }
+    bool LeftAligned() const { return flags.find('-') != std::string::npos; }
 };
 
 // The printf form of one numeric conversion, for snprintf.
@@ -70,13 +70,13 @@ void PutNumber(Output& output, const Conversion& conversion, char type, Value va
 
 void PutText(Output& output, const Conversion& conversion, const wchar_t* text, int length) {
     int padding = conversion.width > length ? conversion.width - length : 0;
-    if (!conversion.leftAligned()) {
+    if (!conversion.LeftAligned()) {
         output.Pad(padding);
     }
     for (int i = 0; i < length; ++i) {
         output.Put(text[i]);
     }
-    if (conversion.leftAligned()) {
+    if (conversion.LeftAligned()) {
         output.Pad(padding);
     }
 }

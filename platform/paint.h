@@ -11,7 +11,8 @@
 //   DeleteObject frees a pen, brush, font or bitmap; DeleteDC a memory device context.
 // - Rectangle(l, t, r, b): right and bottom exclusive. A 1-pixel pen draws on the outermost
 //   pixels (x = l, x = r - 1, y = t, y = b - 1) and the brush fills inside; wider pens are
-//   centred on that outline.
+//   centred on that outline: width w covers outline - (w - 1) / 2 .. outline + w / 2 on
+//   every edge. An empty or inverted rectangle draws nothing.
 // - Calls given a null, stale or wrong handle do nothing and return null or 0.
 #pragma once
 

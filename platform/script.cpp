@@ -50,9 +50,11 @@ constexpr KeyName kKeys[] = {
     {"LEFT", 0x25}, {"UP", 0x26}, {"RIGHT", 0x27}, {"DOWN", 0x28}, {"RETURN", 0x0D},
 };
 
-// The reason a command was rejected; the caller adds file and line.
+// The reason a command was rejected; the caller adds file and line. A board's rows follow
+// its command, so an error in one of them is that many lines further down.
 struct LineError {
     std::string message;
+    int linesFurther = 0;
 };
 
 std::vector<std::string> SplitWords(const std::string& line) {
@@ -240,6 +242,32 @@ ScriptCommand ParseCommand(const std::vector<std::string>& words, const ScriptWo
     return command;
 }
 
+// The 13 rows of a board fixture from lines[first] on, checked.
+std::vector<std::string> TakeBoardRows(const std::vector<std::string>& lines, std::size_t first,
+                                       const ScriptWorld& world) {
+    std::vector<std::string> rows;
+    for (std::size_t i = first; i < lines.size() && rows.size() < kBoardFixtureRows; ++i) {
+        rows.push_back(lines[i]);
+    }
+    if (rows.size() < kBoardFixtureRows) {
+        throw LineError{"board: the file ends after " + std::to_string(rows.size()) +
+                        " of 13 rows"};
+    }
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (rows[row].size() != kBoardFixtureColumns) {
+            throw LineError{
+                "board row has " + std::to_string(rows[row].size()) + " characters, expected 11",
+                1 + static_cast<int>(row)};
+        }
+    }
+    int badRow = -1;
+    const std::string problem = world.checkBoard ? world.checkBoard(rows, &badRow) : "";
+    if (!problem.empty()) {
+        throw LineError{problem, 1 + badRow};
+    }
+    return rows;
+}
+
 std::string Located(const std::string& fileName, int line, const std::string& message) {
     return fileName + ":" + std::to_string(line) + ": " + message;
 }
@@ -409,39 +437,15 @@ bool ParseScript(const std::string& fileName, const std::string& text, const Scr
                 }
                 result.seed = command.number;
             } else if (command.op == ScriptOp::Board) {
-                std::size_t given = 0;
-                while (given < kBoardFixtureRows && i + 1 + given < lines.size()) {
-                    command.board.push_back(lines[i + 1 + given]);
-                    ++given;
-                }
-                if (given < kBoardFixtureRows) {
-                    throw LineError{"board: the file ends after " + std::to_string(given) +
-                                    " of 13 rows"};
-                }
-                for (std::size_t row = 0; row < given; ++row) {
-                    if (command.board[row].size() != kBoardFixtureColumns) {
-                        *error =
-                            Located(fileName, lineNumber + 1 + static_cast<int>(row),
-                                    "board row has " + std::to_string(command.board[row].size()) +
-                                        " characters, expected 11");
-                        return false;
-                    }
-                }
-                int badRow = 0;
-                std::string problem =
-                    world.checkBoard ? world.checkBoard(command.board, &badRow) : "";
-                if (!problem.empty()) {
-                    *error = Located(fileName, lineNumber + 1 + badRow, problem);
-                    return false;
-                }
+                command.board = TakeBoardRows(lines, i + 1, world);
                 i += kBoardFixtureRows;
-                result.commands.push_back(command);
-            } else {
+            }
+            if (command.op != ScriptOp::Seed) {
                 result.commands.push_back(command);
             }
             first = false;
         } catch (const LineError& problem) {
-            *error = Located(fileName, lineNumber, problem.message);
+            *error = Located(fileName, lineNumber + problem.linesFurther, problem.message);
             return false;
         }
     }

@@ -8,7 +8,9 @@
 // - DrawTextW draws one line, top aligned; DT_CENTER centres it horizontally in the
 //   rectangle; the text is clipped to the rectangle unless DT_NOCLIP. Glyphs are blended
 //   onto what lies below; in the OPAQUE mode the text's cells are filled with the
-//   background colour first. A length of -1 means up to the terminating zero.
+//   background colour first: from the pen start to the end of the last advance, the font's
+//   cell height tall. A length of -1 means up to the terminating zero. A character the font
+//   lacks draws nothing and advances by the font's average width.
 // - wsprintfW understands %d, %u, %s, %c, %%, and %W.Pf for a double (widths and
 //   precisions as in printf).
 #pragma once

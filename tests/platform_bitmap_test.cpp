@@ -24,7 +24,7 @@ class PlatformBitmap : public ::testing::Test {
         return rows;
     }
 
-    ScopedDrawingCatalog catalog_;
+    ScopedDrawingCatalog catalogInUse;
 };
 
 struct BlitCase {

@@ -62,7 +62,7 @@ class PlatformPaint : public ::testing::Test {
         return rows;
     }
 
-    ScopedDrawingCatalog catalog_;
+    ScopedDrawingCatalog catalogInUse;
 };
 
 struct RectangleCase {

@@ -36,7 +36,7 @@ class PlatformText : public ::testing::Test {
         return dc;
     }
 
-    ScopedDrawingCatalog catalog_;
+    ScopedDrawingCatalog catalogInUse;
 };
 
 void ExpectRect(const RECT& actual, const RECT& expected) {

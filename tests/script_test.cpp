@@ -379,8 +379,8 @@ TEST(ScriptParse, UnreadableFileIsNamed) {
 // ---------------------------------------------------------------------------------------
 // The record's field table and the dump.
 
-// Every field of the record is in the table: sorted by address, the fields leave no hole
-// large enough for a field (the holes left are padding), and none overlaps the next.
+// Every field of the record is in the table: sorted by address, no field overlaps the next,
+// and the only holes between them are the padding before a 32-bit field.
 TEST(GameFields, CoverTheWholeRecord) {
     const InspectTable& table = GameFields();
     struct Span {

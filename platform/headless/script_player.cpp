@@ -47,26 +47,25 @@ void ScriptPlayer::WaitForInput(bool hasDeadline, std::uint64_t deadline) {
 }
 
 void ScriptPlayer::Queue(const ScriptCommand& command) {
-    const int line = command.line;
     const LPARAM at = MAKELPARAM(static_cast<WORD>(command.x), static_cast<WORD>(command.y));
     switch (command.op) {
         case ScriptOp::Press:
         case ScriptOp::Tap:
             lastPressX = static_cast<WORD>(command.x);
             lastPressY = static_cast<WORD>(command.y);
-            pending.push_back({line, WM_LBUTTONDOWN, MK_LBUTTON, at});
+            pending.push_back({WM_LBUTTONDOWN, MK_LBUTTON, at});
             if (command.op == ScriptOp::Tap) {
-                pending.push_back({line, WM_LBUTTONUP, 0, at});
+                pending.push_back({WM_LBUTTONUP, 0, at});
             }
             break;
         case ScriptOp::Release:
-            pending.push_back({line, WM_LBUTTONUP, 0, MAKELPARAM(lastPressX, lastPressY)});
+            pending.push_back({WM_LBUTTONUP, 0, MAKELPARAM(lastPressX, lastPressY)});
             break;
         case ScriptOp::KeyDown:
-            pending.push_back({line, WM_KEYDOWN, command.key, 0});
+            pending.push_back({WM_KEYDOWN, command.key, 0});
             break;
         case ScriptOp::KeyUp:
-            pending.push_back({line, WM_KEYUP, command.key, 0});
+            pending.push_back({WM_KEYUP, command.key, 0});
             break;
         default:
             break;

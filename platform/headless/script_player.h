@@ -39,7 +39,6 @@ class ScriptPlayer : public Backend {
 
  private:
     struct PendingInput {
-        int line;
         UINT message;
         WPARAM wParam;
         LPARAM lParam;

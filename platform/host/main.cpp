@@ -1,6 +1,5 @@
-// The program's entry on the desktop: reads the command line, seeds the generator and hands
-// over to the window host or the headless runner.
-#include <chrono>
+// The program's entry on the desktop: reads the command line and hands over to the window
+// host or the headless runner.
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -11,7 +10,6 @@
 
 #include "platform/headless/runner.h"
 #include "platform/host_options.h"
-#include "platform/random.h"
 
 #ifdef FUSELARK_DESKTOP
 #include "platform/sdl/desktop.h"
@@ -68,13 +66,13 @@ enum class OptionId {
     Version,
 };
 
-struct OptionSpec {
+struct KnownOption {
     std::string_view name;
     OptionId id;
     bool takesValue;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr KnownOption kOptions[] = {
     {"--scale", OptionId::Scale, true},
     {"--fullscreen", OptionId::Fullscreen, false},
     {"--seed", OptionId::Seed, true},
@@ -169,17 +167,17 @@ std::optional<int> ParseCommandLine(int argc, char** argv, HostOptions* options)
         }
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& candidate : kOptions) {
+        const KnownOption* known = nullptr;
+        for (const KnownOption& candidate : kOptions) {
             if (name == candidate.name) {
-                spec = &candidate;
+                known = &candidate;
             }
         }
-        if (spec == nullptr) {
+        if (known == nullptr) {
             throw UsageError{"unknown option '" + name + "'"};
         }
         std::string value;
-        if (spec->takesValue) {
+        if (known->takesValue) {
             if (equals != std::string::npos) {
                 value = arg.substr(equals + 1);
             } else if (i + 1 < argc) {
@@ -190,7 +188,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, HostOptions* options)
         } else if (equals != std::string::npos) {
             throw UsageError{"option '" + name + "' takes no value"};
         }
-        switch (spec->id) {
+        switch (known->id) {
             case OptionId::Scale:
                 options->scale = static_cast<int>(WholeNumber(name, value, 1, 8));
                 given.scale = true;
@@ -237,12 +235,6 @@ std::optional<int> ParseCommandLine(int argc, char** argv, HostOptions* options)
     return std::nullopt;
 }
 
-#ifdef FUSELARK_DESKTOP
-std::uint64_t ClockSeed() {
-    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-}
-#endif
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -259,7 +251,7 @@ int main(int argc, char** argv) {
         return RunHeadless(options);
     }
 #ifdef FUSELARK_DESKTOP
-    SeedRandom(options.seed.value_or(ClockSeed()));
+    // The window host seeds the generator itself: from --seed, a replay's seed or the clock.
     return RunDesktop(options);
 #else
     std::fprintf(stderr,

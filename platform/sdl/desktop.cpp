@@ -4,11 +4,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 
 #include "platform/backend.h"
 #include "platform/headless/runner.h"
+#include "platform/headless/state_dump.h"
+#include "platform/inspect.h"
 #include "platform/random.h"
 #include "platform/script.h"
 #include "platform/sdl/input_recorder.h"
@@ -21,6 +24,16 @@ namespace {
 std::uint64_t ClockSeed() {
     return static_cast<std::uint64_t>(
         std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+// FUSELARK_DUMP_AT_EXIT=FILE writes the game's record as JSON when the game ends, so that
+// the tests can compare a game played in the window with its headless replay.
+void WriteDumpAtExit() {
+    const char* path = std::getenv("FUSELARK_DUMP_AT_EXIT");
+    std::string error;
+    if (path && *path && !WriteStateDump(GameFields(), path, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+    }
 }
 
 }  // namespace
@@ -72,6 +85,7 @@ int RunDesktop(const HostOptions& options) {
         SeedRandom(seed);
         status = WinMain(HINSTANCE(1), nullptr, nullptr, 0);
         recorder.Finish(LogicalNow());
+        WriteDumpAtExit();
         InstallBackend(nullptr);
         if (!backend.WindowError().empty()) {
             std::fprintf(stderr, "%s\n", backend.WindowError().c_str());

@@ -269,10 +269,11 @@ bool SdlBackend::ReplayStep(bool hasDeadline, std::uint64_t deadline) {
             AdvanceClockTo(step.clockTo);
             return true;
         case ::ReplayStep::Kind::Finished:
+            // A recording ends where the recorded game was closed: so does its replay.
             replayFinished_ = true;
             std::printf("fuselark: the replay is over\n");
             std::fflush(stdout);
-            return false;
+            return Perform({Pending::Kind::Close, 0, 0, 0});
     }
     return false;
 }
@@ -367,6 +368,11 @@ void SdlBackend::WaitEvent(std::optional<std::uint64_t> timeoutMs) {
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& event) {
+    if (std::FILE* trace = TraceFile()) {
+        if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_KEYDOWN) {
+            std::fprintf(trace, "event %u\n", event.common.timestamp);
+        }
+    }
     if (event.type == raiseEvent_) {
         RaiseWindow(mainWindow_);
         return;

@@ -1,0 +1,118 @@
+# Shared by the tests that run the game in a real window on a virtual X server.
+# Each test sources this file with the program as $1; it gets a private X display, home and
+# runtime folder, and everything it started is stopped when it ends.
+set -euo pipefail
+
+FUSELARK=$1
+WORK=$(mktemp -d /tmp/fuselark-xvfb.XXXXXX)
+export HOME=$WORK/home XDG_RUNTIME_DIR=$WORK/run XDG_CONFIG_HOME=$WORK/home/.config
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset WAYLAND_DISPLAY
+export SDL_VIDEODRIVER=x11
+PIDS=()
+
+cleanup() {
+    for pid in "${PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+for tool in Xvfb xdotool xwininfo; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed (apt-get install xvfb xdotool x11-utils)"
+done
+
+# A display of our own: Xvfb picks a free number and tells it on a pipe.
+exec {DISPLAY_FD}<> <(:)
+Xvfb -displayfd "$DISPLAY_FD" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+PIDS+=($!)
+if ! read -r -t 10 -u "$DISPLAY_FD" number; then
+    skip "no X server could be started: $(tail -n 2 "$WORK/xvfb.log" | tr '\n' ' ')"
+fi
+export DISPLAY=:$number
+
+# Starts the game in the background; the process id is in GAME_PID, its output in $WORK/NAME.out.
+start_game() {
+    local name=$1
+    shift
+    "$FUSELARK" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" &
+    GAME_PID=$!
+    PIDS+=("$GAME_PID")
+}
+
+# The id of the game's window, once it is shown (at most 10 s).
+wait_for_window() {
+    local id=""
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name '^Fuselark$' 2>/dev/null | head -n 1 || true)
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    [ -n "$id" ] || fail "no window appeared; stderr: $(cat "$WORK"/*.err 2>/dev/null)"
+    echo "$id"
+}
+
+# Clicks client pixel (x, y) of the picture, shown at scale $SCALE in window $1.
+click() {
+    xdotool mousemove --window "$1" $(($2 * SCALE + SCALE / 2)) $(($3 * SCALE + SCALE / 2)) \
+        mousedown 1
+    sleep 0.05
+    xdotool mouseup 1
+}
+
+# Presses F12 in the window and prints the game time of the screenshot; the file is copied to $2.
+screenshot() {
+    local out=$WORK/$3.out before
+    before=$(grep -c '^Screenshot saved' "$out" || true)
+    xdotool key --window "$1" F12
+    for _ in $(seq 50); do
+        [ "$(grep -c '^Screenshot saved' "$out" || true)" -gt "$before" ] && break
+        sleep 0.1
+    done
+    local line
+    line=$(grep '^Screenshot saved' "$out" | tail -n 1)
+    [ -n "$line" ] || fail "F12 wrote no screenshot: $(cat "$WORK/$3.err")"
+    local path=${line#Screenshot saved to }
+    path=${path% (game time *}
+    cp "$path" "$2"
+    local ms=${line##*game time }
+    echo "${ms% ms)}"
+}
+
+# Ends the game as the window manager's close button would, and checks its exit status.
+close_game() {
+    local pid=$1
+    kill -TERM "$pid"
+    local status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "the game ended with status $status: $(cat "$WORK"/*.err)"
+}
+
+# The lines of a recorded script up to logical time $2 (the seed and every input before it).
+script_until() {
+    awk -v limit="$2" '$1 == "at" && $2 + 0 > limit { exit } { print }' "$1"
+}
+
+# Whether two PNG pictures have exactly the same pixels.
+same_pixels() {
+    cmp -s "$1" "$2" && return 0
+    if command -v compare >/dev/null; then
+        local diff
+        diff=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+        echo "pixels differing: $diff"
+    fi
+    return 1
+}

@@ -1,0 +1,57 @@
+# A second start brings the running window to the front and ends at once with status 0; a
+# socket left by a copy that was killed does not stop the next start.
+source "$(dirname "$0")/xvfb_common.sh"
+
+start_game first --scale 1
+FIRST=$(wait_for_window)
+FIRST_PID=$GAME_PID
+
+# Another window on top of the game (there is no window manager: the newest is on top).
+command -v xmessage >/dev/null || skip "xmessage is not installed (x11-utils)"
+xmessage -geometry 600x600+0+0 "in front of the game" &
+PIDS+=($!)
+OTHER=""
+for _ in $(seq 50); do
+    OTHER=$(xdotool search --onlyvisible --name xmessage 2>/dev/null | head -n 1 || true)
+    [ -n "$OTHER" ] && break
+    sleep 0.1
+done
+[ -n "$OTHER" ] || fail "the other window did not appear"
+xdotool windowraise "$OTHER"
+sleep 0.2
+top_window() {
+    # xwininfo lists the children of the root from the top down.
+    xwininfo -root -children | awk '/^ +0x/ {print $1}' | while read -r id; do
+        xwininfo -id "$id" | grep -q 'Map State: IsViewable' && echo $((id))
+    done | head -n 1
+}
+topmost_is_game() {
+    local top game_frame
+    top=$(top_window)
+    game_frame=$(xdotool search --onlyvisible --name '^Fuselark$' | head -n 1)
+    [ "$top" = "$game_frame" ]
+}
+! topmost_is_game || fail "the game is on top before the second start"
+
+start=$(date +%s%N)
+status=0
+timeout 10 "$FUSELARK" --scale 1 >"$WORK/second.out" 2>"$WORK/second.err" || status=$?
+elapsed=$((($(date +%s%N) - start) / 1000000))
+[ "$status" -eq 0 ] || fail "the second start ended with status $status: $(cat "$WORK/second.err")"
+[ "$(xdotool search --name '^Fuselark$' | wc -l)" -eq 1 ] || fail "a second window was made"
+for _ in $(seq 50); do
+    topmost_is_game && break
+    sleep 0.1
+done
+topmost_is_game || fail "the first window was not raised"
+kill -0 "$FIRST_PID" || fail "the first copy ended"
+echo "second start ended in $elapsed ms and raised the first window"
+
+# A crash leaves the socket file behind: the next start must not take it for a running copy.
+kill -KILL "$FIRST_PID"
+wait "$FIRST_PID" 2>/dev/null || true
+ls "$XDG_RUNTIME_DIR"/fuselark-*.sock >/dev/null 2>&1 || fail "expected the killed copy's socket"
+start_game again --scale 1
+wait_for_window >/dev/null
+close_game "$GAME_PID"
+echo "PASS: second start raises the first; a stale socket is replaced"
