@@ -2,7 +2,6 @@
 // whole scale, with the renderer SDL picks for the display. Run under Xvfb or on a desktop.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
-
 #include <vector>
 
 #include "platform/backend.h"
@@ -21,9 +20,8 @@ void BM_PresentFrame(benchmark::State& state) {
     if (!renderer) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
-                                             SDL_TEXTUREACCESS_STREAMING, kClientWidth,
-                                             kClientHeight);
+    SDL_Texture* texture = SDL_CreateTexture(
+        renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kClientWidth, kClientHeight);
     if (!texture) {
         state.SkipWithError(SDL_GetError());
         return;

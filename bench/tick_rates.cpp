@@ -5,12 +5,11 @@
 //
 //   fuselark_tick_rates [SECONDS]
 #include <SDL2/SDL.h>
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <sys/resource.h>
 
 #include "platform/backend.h"
 #include "platform/internal.h"

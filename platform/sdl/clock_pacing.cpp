@@ -31,6 +31,13 @@ void ClockPacer::DropExcessLag(std::uint64_t now) {
     }
 }
 
+void ClockPacer::Resync(std::uint64_t now) {
+    std::uint64_t reached = Reached();
+    if (reached > now) {
+        offset_ += reached - now;
+    }
+}
+
 std::optional<std::uint64_t> ClockPacer::WaitUntil(std::uint64_t target) {
     std::uint64_t reached = Reached();
     if (reached >= target) {

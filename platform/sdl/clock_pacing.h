@@ -10,7 +10,7 @@
 
 // Milliseconds of real time from some fixed start.
 class RealClock {
-   public:
+ public:
     virtual ~RealClock() = default;
     virtual std::uint64_t NowMs() = 0;
 };
@@ -19,7 +19,7 @@ class RealClock {
 constexpr std::uint64_t kMaxLagMs = 250;
 
 class ClockPacer {
-   public:
+ public:
     explicit ClockPacer(RealClock& real);
 
     // The logical time the real clock has reached: real time since the start, less the time
@@ -33,11 +33,15 @@ class ClockPacer {
     // Drops whatever lag of the logical time `now` behind Reached() exceeds kMaxLagMs.
     void DropExcessLag(std::uint64_t now);
 
+    // Forgets any lag of `now` behind the real clock: after a one-off delay such as opening
+    // the window, which the game should not see as time to catch up.
+    void Resync(std::uint64_t now);
+
     // How long to wait in the system until Reached() gets to `target`: 0 once it has, none
     // (wait for an event) while paused.
     std::optional<std::uint64_t> WaitUntil(std::uint64_t target);
 
-   private:
+ private:
     RealClock& real_;
     std::uint64_t start_;
     std::uint64_t offset_ = 0;  // paused and dropped milliseconds

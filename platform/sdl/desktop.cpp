@@ -1,7 +1,6 @@
 #include "platform/sdl/desktop.h"
 
 #include <SDL2/SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,8 +21,7 @@
 namespace {
 
 std::uint64_t ClockSeed() {
-    return static_cast<std::uint64_t>(
-        std::chrono::system_clock::now().time_since_epoch().count());
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 // FUSELARK_DUMP_AT_EXIT=FILE writes the game's record as JSON when the game ends, so that

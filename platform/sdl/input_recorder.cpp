@@ -48,8 +48,8 @@ void InputRecorder::Record(std::uint64_t ms, UINT message, WPARAM wParam, LPARAM
     std::string command;
     switch (message) {
         case WM_LBUTTONDOWN:
-            command = "press " + std::to_string(LOWORD(lParam)) + " " +
-                      std::to_string(HIWORD(lParam));
+            command =
+                "press " + std::to_string(LOWORD(lParam)) + " " + std::to_string(HIWORD(lParam));
             break;
         case WM_LBUTTONUP:
             command = "release";

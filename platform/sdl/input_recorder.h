@@ -14,7 +14,7 @@
 #include "platform/types.h"
 
 class InputRecorder {
-   public:
+ public:
     InputRecorder(std::ostream& errors) : errors_(errors) {}
     ~InputRecorder();
     InputRecorder(const InputRecorder&) = delete;
@@ -31,7 +31,7 @@ class InputRecorder {
 
     bool Recording() const { return file_ != nullptr; }
 
-   private:
+ private:
     void Write(const std::string& text);
     void Fail(const char* what, int error);
 

@@ -1,15 +1,14 @@
 #include "platform/sdl/instance_endpoint.h"
 
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,8 +58,8 @@ std::string InstanceKey(const std::string& className, const std::string& title) 
 
 InstanceEndpoint::InstanceEndpoint(const std::string& key) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string path = runtime && *runtime ? std::string(runtime) + "/fuselark-" + key + ".sock"
-                                           : std::string();
+    std::string path =
+        runtime && *runtime ? std::string(runtime) + "/fuselark-" + key + ".sock" : std::string();
     if (!path.empty() && path.size() < sizeof(sockaddr_un::sun_path)) {
         address_ = path;
     } else {

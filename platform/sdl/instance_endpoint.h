@@ -11,7 +11,7 @@
 #include <thread>
 
 class InstanceEndpoint {
-   public:
+ public:
     // key names the window (its class and title, without regard to case).
     explicit InstanceEndpoint(const std::string& key);
     ~InstanceEndpoint();
@@ -29,7 +29,7 @@ class InstanceEndpoint {
     // Where the socket is, for messages; an abstract name starts with '@'.
     std::string Describe() const;
 
-   private:
+ private:
     void Serve();
     void StopListening();
 

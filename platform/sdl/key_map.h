@@ -4,7 +4,6 @@
 
 #include <SDL2/SDL_gamecontroller.h>
 #include <SDL2/SDL_keycode.h>
-
 #include <optional>
 
 #include "platform/types.h"

@@ -5,8 +5,8 @@
 bool ReplayFeeder::Load(const Script& script, std::string* error) {
     for (const ScriptCommand& c : script.commands) {
         if (!IsInputOp(c.op) && !IsWaitOp(c.op)) {
-            *error = script.fileName + ":" + std::to_string(c.line) +
-                     ": only input can be replayed";
+            *error =
+                script.fileName + ":" + std::to_string(c.line) + ": only input can be replayed";
             return false;
         }
     }

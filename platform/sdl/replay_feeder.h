@@ -29,7 +29,7 @@ struct ReplayStep {
 };
 
 class ReplayFeeder {
-   public:
+ public:
     // Takes the commands of a parsed script; false with "FILE:LINE: only input can be
     // replayed" when it holds anything else.
     bool Load(const Script& script, std::string* error);
@@ -37,7 +37,7 @@ class ReplayFeeder {
     // What WaitForInput does next, given the clock and the next deadline.
     ReplayStep Next(std::uint64_t now, bool hasDeadline, std::uint64_t deadline);
 
-   private:
+ private:
     void Read(const ScriptCommand& command, std::uint64_t now);
 
     std::vector<ScriptCommand> commands_;

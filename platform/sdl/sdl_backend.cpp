@@ -1,7 +1,5 @@
 #include "platform/sdl/sdl_backend.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -9,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "platform/internal.h"
 #include "platform/png.h"
@@ -81,6 +80,7 @@ void SdlBackend::WindowCreated(HWND window, LPCWSTR className, LPCWSTR title) {
     mainWindow_ = window;
     StartEndpoint(InstanceKey(Utf8(className), Utf8(title)));
     OpenWindow(Utf8(title));
+    pacer_.Resync(LogicalNow());
 }
 
 void SdlBackend::WindowDestroyed(HWND window) {
@@ -95,7 +95,7 @@ void SdlBackend::OpenWindow(const std::string& title) {
     if (scale <= 0) {
         SDL_Rect usable;
         scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? DefaultScale(usable.w, usable.h)
-                                                             : DefaultScale(0, 0);
+                                                            : DefaultScale(0, 0);
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) {
@@ -114,12 +114,12 @@ void SdlBackend::OpenWindow(const std::string& title) {
         }
     }
     if (renderer_) {
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                     SDL_TEXTUREACCESS_STREAMING, kClientWidth, kClientHeight);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                     kClientWidth, kClientHeight);
     }
     if (!texture_) {
-        windowError_ = std::string("fuselark: cannot open the window (SDL: ") + SDL_GetError() +
-                       ")";
+        windowError_ =
+            std::string("fuselark: cannot open the window (SDL: ") + SDL_GetError() + ")";
         CloseWindow();
         QueueHostAction(Pending::Kind::Close);
         return;
@@ -128,8 +128,7 @@ void SdlBackend::OpenWindow(const std::string& title) {
     SetIcon();
     SDL_DisplayMode mode;
     int display = SDL_GetWindowDisplayIndex(window_);
-    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 &&
-        mode.refresh_rate > 0) {
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) {
         refreshMs_ = static_cast<std::uint64_t>((1000 + mode.refresh_rate - 1) / mode.refresh_rate);
     }
     dirty_ = true;
@@ -182,7 +181,9 @@ bool SdlBackend::OtherCopyRunning(LPCWSTR className, LPCWSTR title) {
     return false;
 }
 
-bool SdlBackend::RaiseOtherCopy() { return endpoint_ && endpoint_->SendRaise(); }
+bool SdlBackend::RaiseOtherCopy() {
+    return endpoint_ && endpoint_->SendRaise();
+}
 
 void SdlBackend::StartEndpoint(const std::string& key) {
     endpoint_ = std::make_unique<InstanceEndpoint>(key);
@@ -359,8 +360,8 @@ void SdlBackend::PumpEvents() {
 void SdlBackend::WaitEvent(std::optional<std::uint64_t> timeoutMs) {
     SDL_Event event;
     int got = timeoutMs
-                  ? SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::uint64_t>(
-                                                     *timeoutMs, INT_MAX)))
+                  ? SDL_WaitEventTimeout(
+                        &event, static_cast<int>(std::min<std::uint64_t>(*timeoutMs, INT_MAX)))
                   : SDL_WaitEvent(&event);
     if (got) {
         HandleEvent(event);
@@ -414,8 +415,8 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
             }
             break;
         case SDL_KEYDOWN: {
-            KeyMeaning meaning = MeaningOfKeyDown(event.key.keysym.sym, event.key.keysym.mod,
-                                                  event.key.repeat != 0);
+            KeyMeaning meaning =
+                MeaningOfKeyDown(event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0);
             switch (meaning.kind) {
                 case HostKey::GameKey:
                     QueueInput(WM_KEYDOWN, meaning.virtualKey, 0);
@@ -458,10 +459,9 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (std::optional<UINT> vk = GameKeyOfButton(
-                    static_cast<SDL_GameControllerButton>(event.cbutton.button))) {
-                QueueInput(event.type == SDL_CONTROLLERBUTTONDOWN ? WM_KEYDOWN : WM_KEYUP, *vk,
-                           0);
+            if (std::optional<UINT> vk =
+                    GameKeyOfButton(static_cast<SDL_GameControllerButton>(event.cbutton.button))) {
+                QueueInput(event.type == SDL_CONTROLLERBUTTONDOWN ? WM_KEYDOWN : WM_KEYUP, *vk, 0);
             }
             break;
         default:

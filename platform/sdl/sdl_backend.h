@@ -5,7 +5,6 @@
 #pragma once
 
 #include <SDL2/SDL.h>
-
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -27,12 +26,12 @@ struct SdlBackendOptions {
 };
 
 class SdlRealClock : public RealClock {
-   public:
+ public:
     std::uint64_t NowMs() override { return SDL_GetTicks64(); }
 };
 
 class SdlBackend final : public Backend {
-   public:
+ public:
     // SDL's video must be initialised.
     explicit SdlBackend(const SdlBackendOptions& options);
     ~SdlBackend() override;
@@ -49,7 +48,7 @@ class SdlBackend final : public Backend {
     // The window could not be made: the message, and the program was asked to close.
     const std::string& WindowError() const { return windowError_; }
 
-   private:
+ private:
     struct Pending {
         enum class Kind { Input, Screenshot, Close };
         Kind kind = Kind::Input;

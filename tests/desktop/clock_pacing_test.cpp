@@ -5,7 +5,7 @@
 namespace {
 
 class FakeClock : public RealClock {
-   public:
+ public:
     std::uint64_t now = 5000;  // the real clock does not start at zero
     std::uint64_t NowMs() override { return now; }
 };
@@ -49,6 +49,10 @@ TEST(ClockPacer, DropsLagBeyondTheLimitOnly) {
     EXPECT_EQ(pacer.Reached(), 100 + kMaxLagMs);
     real.now += 10;
     EXPECT_EQ(pacer.Reached(), 110 + kMaxLagMs);
+    pacer.Resync(120);  // the window took its time to open
+    EXPECT_EQ(pacer.Reached(), 120u);
+    pacer.Resync(500);  // never ahead of the real clock
+    EXPECT_EQ(pacer.Reached(), 120u);
 }
 
 TEST(DecideWait, InputEntersBeforeTheDeadlineOnly) {
@@ -66,19 +70,45 @@ TEST(DecideWait, InputEntersBeforeTheDeadlineOnly) {
     const Case cases[] = {
         {"nothing to do: sleep until the deadline", 100, true, 103, false, 100, Kind::Wait, 0, 3},
         {"deadline reached", 100, true, 103, false, 103, Kind::ReachDeadline, 103, {}},
-        {"deadline long passed: the clock stops at it", 100, true, 103, false, 180,
-         Kind::ReachDeadline, 103, {}},
-        {"input before the deadline, stamped with the real time", 100, true, 103, true, 102,
-         Kind::Deliver, 102, {}},
-        {"input at the deadline waits for the timer", 100, true, 103, true, 103,
-         Kind::ReachDeadline, 103, {}},
-        {"input buffered during a sleep", 2100, true, 2103, true, 2100, Kind::Deliver, 2100,
+        {"deadline long passed: the clock stops at it",
+         100,
+         true,
+         103,
+         false,
+         180,
+         Kind::ReachDeadline,
+         103,
          {}},
-        {"late timer tick first, then the buffered input", 2100, true, 2050, true, 2100,
-         Kind::ReachDeadline, 2100, {}},
+        {"input before the deadline, stamped with the real time",
+         100,
+         true,
+         103,
+         true,
+         102,
+         Kind::Deliver,
+         102,
+         {}},
+        {"input at the deadline waits for the timer",
+         100,
+         true,
+         103,
+         true,
+         103,
+         Kind::ReachDeadline,
+         103,
+         {}},
+        {"input buffered during a sleep", 2100, true, 2103, true, 2100, Kind::Deliver, 2100, {}},
+        {"late timer tick first, then the buffered input",
+         2100,
+         true,
+         2050,
+         true,
+         2100,
+         Kind::ReachDeadline,
+         2100,
+         {}},
         {"no deadline: wait for an event", 100, false, 0, false, 100, Kind::Wait, 0, {}},
-        {"no deadline: input at the real time", 100, false, 0, true, 5000, Kind::Deliver,
-         350, {}},
+        {"no deadline: input at the real time", 100, false, 0, true, 5000, Kind::Deliver, 350, {}},
     };
     for (const Case& c : cases) {
         FakeClock real;

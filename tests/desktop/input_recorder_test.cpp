@@ -1,11 +1,10 @@
 #include "platform/sdl/input_recorder.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
+#include <unistd.h>
 
 #include "platform/script.h"
 
@@ -37,8 +36,8 @@ TEST(InputRecorder, WritesAScriptThatParsesBackToTheSameInputs) {
         recorder.Record(4000, WM_KEYDOWN, VK_RIGHT, 0);
         recorder.Record(4000, WM_KEYDOWN, VK_RIGHT, 0);  // a repeat, at the same time
         recorder.Record(4410, WM_KEYUP, VK_RIGHT, 0);
-        recorder.Record(4500, WM_KEYDOWN, 0x41, 0);      // no name: its number
-        recorder.Record(4501, WM_TIMER, 3, 0);           // not input: not written
+        recorder.Record(4500, WM_KEYDOWN, 0x41, 0);  // no name: its number
+        recorder.Record(4501, WM_TIMER, 3, 0);       // not input: not written
         recorder.Finish(9000);
     }
     EXPECT_EQ(errors.str(), "");
@@ -46,8 +45,7 @@ TEST(InputRecorder, WritesAScriptThatParsesBackToTheSameInputs) {
     InspectTable noFields{nullptr, 0};
     Script script;
     std::string error;
-    ASSERT_TRUE(ParseScript(path, ReadAll(path), ScriptWorld{&noFields}, &script, &error))
-        << error;
+    ASSERT_TRUE(ParseScript(path, ReadAll(path), ScriptWorld{&noFields}, &script, &error)) << error;
     EXPECT_EQ(script.seed, std::optional<std::uint64_t>(4242));
     struct Expected {
         ScriptOp op;
@@ -56,12 +54,12 @@ TEST(InputRecorder, WritesAScriptThatParsesBackToTheSameInputs) {
         unsigned key;
     };
     const Expected expected[] = {
-        {ScriptOp::At, 2307, 0, 0, 0},    {ScriptOp::Press, 0, 33, 240, 0},
-        {ScriptOp::At, 2391, 0, 0, 0},    {ScriptOp::Release, 0, 0, 0, 0},
-        {ScriptOp::At, 4000, 0, 0, 0},    {ScriptOp::KeyDown, 0, 0, 0, VK_RIGHT},
-        {ScriptOp::At, 4000, 0, 0, 0},    {ScriptOp::KeyDown, 0, 0, 0, VK_RIGHT},
-        {ScriptOp::At, 4410, 0, 0, 0},    {ScriptOp::KeyUp, 0, 0, 0, VK_RIGHT},
-        {ScriptOp::At, 4500, 0, 0, 0},    {ScriptOp::KeyDown, 0, 0, 0, 0x41},
+        {ScriptOp::At, 2307, 0, 0, 0}, {ScriptOp::Press, 0, 33, 240, 0},
+        {ScriptOp::At, 2391, 0, 0, 0}, {ScriptOp::Release, 0, 0, 0, 0},
+        {ScriptOp::At, 4000, 0, 0, 0}, {ScriptOp::KeyDown, 0, 0, 0, VK_RIGHT},
+        {ScriptOp::At, 4000, 0, 0, 0}, {ScriptOp::KeyDown, 0, 0, 0, VK_RIGHT},
+        {ScriptOp::At, 4410, 0, 0, 0}, {ScriptOp::KeyUp, 0, 0, 0, VK_RIGHT},
+        {ScriptOp::At, 4500, 0, 0, 0}, {ScriptOp::KeyDown, 0, 0, 0, 0x41},
         {ScriptOp::At, 9000, 0, 0, 0},
     };
     ASSERT_EQ(script.commands.size(), std::size(expected));

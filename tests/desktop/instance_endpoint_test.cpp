@@ -1,22 +1,21 @@
 #include "platform/sdl/instance_endpoint.h"
 
-#include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <mutex>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
 // Each test gets its own runtime folder, as each user has one.
 class InstanceEndpointTest : public testing::Test {
-   protected:
+ protected:
     void SetUp() override {
         char pattern[] = "/tmp/fuselark-runtime-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -11,9 +11,10 @@ TEST(PicturesDir, ReadsTheUserDirsFile) {
     const Case cases[] = {
         {"no file", "", "/home/ann/Pictures"},
         {"the usual line", "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n", "/home/ann/Pictures"},
-        {"a translated folder", "# written by xdg-user-dirs-update\n"
-                                "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
-                                "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+        {"a translated folder",
+         "# written by xdg-user-dirs-update\n"
+         "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+         "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
          "/home/ann/Bilder"},
         {"an absolute path", "XDG_PICTURES_DIR=\"/data/shots/\"\n", "/data/shots"},
         {"the last line wins", "XDG_PICTURES_DIR=\"$HOME/A\"\nXDG_PICTURES_DIR=\"$HOME/B\"\n",

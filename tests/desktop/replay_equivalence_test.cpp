@@ -1,13 +1,12 @@
 // A game played live (input at real times, a clock paced by a real one that the handlers
 // slow down) and recorded, then replayed by the headless runner and by the window's replay
 // feeder, must be the same game: the same messages at the same logical times.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
+#include <unistd.h>
 
 #include "platform/backend.h"
 #include "platform/headless/runner.h"
@@ -30,7 +29,7 @@ struct Seen {
 std::vector<Seen> seen;
 
 class FakeClock : public RealClock {
-   public:
+ public:
     std::uint64_t now = 0;
     std::uint64_t NowMs() override { return now; }
 };
@@ -84,8 +83,8 @@ int Program() {
     windowClass.lpfnWndProc = TestWindowProc;
     windowClass.lpszClassName = L"TEST";
     RegisterClassW(&windowClass);
-    CreateWindowExW(0, L"TEST", L"Test", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
-                    CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, HINSTANCE(1), nullptr);
+    CreateWindowExW(0, L"TEST", L"Test", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                    CW_USEDEFAULT, nullptr, nullptr, HINSTANCE(1), nullptr);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0)) {
         DispatchMessageW(&message);
@@ -103,9 +102,11 @@ struct Event {
 // The window backend's waiting, with the system's events replaced by a list at real times
 // and the real clock by one that jumps.
 class LiveBackend : public Backend {
-   public:
+ public:
     LiveBackend(std::vector<Event> events, std::uint64_t endMs, InputRecorder& recorder)
-        : events_(events.begin(), events.end()), endMs_(endMs), recorder_(recorder),
+        : events_(events.begin(), events.end()),
+          endMs_(endMs),
+          recorder_(recorder),
           pacer_(clock_) {
         liveClock = &clock_;
     }
@@ -153,7 +154,7 @@ class LiveBackend : public Backend {
         TakeEvents();
     }
 
-   private:
+ private:
     void TakeEvents() {
         while (!events_.empty() && events_.front().realMs <= clock_.now) {
             pending_.push_back(events_.front());
@@ -171,14 +172,13 @@ class LiveBackend : public Backend {
 
 // The window's replay, with real-time waits that take no time.
 class FeederBackend : public Backend {
-   public:
+ public:
     explicit FeederBackend(ReplayFeeder& feeder) : feeder_(feeder) {}
     void WaitForInput(bool hasDeadline, std::uint64_t deadline) override {
         ReplayStep step = feeder_.Next(LogicalNow(), hasDeadline, deadline);
         switch (step.kind) {
             case ReplayStep::Kind::Deliver:
-                PostInput(MainWindow(), step.input.message, step.input.wParam,
-                          step.input.lParam);
+                PostInput(MainWindow(), step.input.message, step.input.wParam, step.input.lParam);
                 break;
             case ReplayStep::Kind::AdvanceTo:
                 AdvanceClockTo(step.clockTo);
@@ -190,7 +190,7 @@ class FeederBackend : public Backend {
     }
     void SleepFor(std::uint32_t ms) override { AdvanceClockTo(LogicalNow() + ms); }
 
-   private:
+ private:
     ReplayFeeder& feeder_;
 };
 

@@ -7,14 +7,13 @@ TEST(DefaultScale, LargestWholeMultipleThatFitsUpToThree) {
         int width, height, scale;
     };
     const Case cases[] = {
-        {1920, 1040, 3},  // 720 x 882 fits; 4x would too but 3 is the cap
-        {3840, 2100, 3},
-        {1366, 728, 2},   // 3x needs 882 rows
-        {1024, 600, 2},   // exactly 588 rows at 2x
-        {1024, 587, 1},   // one row short of 2x
-        {479, 2000, 1},   // the width decides
-        {200, 200, 1},    // smaller than the picture: still 1x
-        {0, 0, 2},        // unknown desktop
+        {1920, 1040, 3},                  // 720 x 882 fits; 4x would too but 3 is the cap
+        {3840, 2100, 3}, {1366, 728, 2},  // 3x needs 882 rows
+        {1024, 600, 2},                   // exactly 588 rows at 2x
+        {1024, 587, 1},                   // one row short of 2x
+        {479, 2000, 1},                   // the width decides
+        {200, 200, 1},                    // smaller than the picture: still 1x
+        {0, 0, 2},                        // unknown desktop
         {-1, 900, 2},
     };
     for (const Case& c : cases) {
@@ -32,7 +31,7 @@ TEST(FitViewport, WholeScaleCentredInTheDrawable) {
         {1920, 1080, 600, 99, 3},  // 720 x 882: bars left and right, above and below
         {719, 2000, 119, 706, 2},  // one column short of 3x
         {1000, 588, 260, 0, 2},
-        {100, 100, -70, -97, 1},   // too small: 1x, centred, cut at the edges
+        {100, 100, -70, -97, 1},  // too small: 1x, centred, cut at the edges
     };
     for (const Case& c : cases) {
         Viewport v = FitViewport(c.width, c.height);
