@@ -17,28 +17,31 @@ constexpr int kBoardFixtureColumns = 11;
 constexpr int kScreenWidth = 240;
 constexpr int kScreenHeight = 294;
 
-struct CommandName {
+// Each command's name, how many arguments follow it and the usage shown when the count is off.
+struct CommandForm {
     const char* name;
     ScriptOp op;
+    std::size_t arguments;
+    const char* usage;
 };
 
-constexpr CommandName kCommands[] = {
-    {"seed", ScriptOp::Seed},
-    {"wait", ScriptOp::Wait},
-    {"at", ScriptOp::At},
-    {"press", ScriptOp::Press},
-    {"release", ScriptOp::Release},
-    {"tap", ScriptOp::Tap},
-    {"keydown", ScriptOp::KeyDown},
-    {"keyup", ScriptOp::KeyUp},
-    {"set", ScriptOp::Set},
-    {"expect", ScriptOp::Expect},
-    {"expect-pixel", ScriptOp::ExpectPixel},
-    {"expect-timer", ScriptOp::ExpectTimer},
-    {"expect-ended", ScriptOp::ExpectEnded},
-    {"board", ScriptOp::Board},
-    {"screenshot", ScriptOp::Screenshot},
-    {"dump", ScriptOp::Dump},
+constexpr CommandForm kCommands[] = {
+    {"seed", ScriptOp::Seed, 1, "seed N"},
+    {"wait", ScriptOp::Wait, 1, "wait MS"},
+    {"at", ScriptOp::At, 1, "at MS"},
+    {"press", ScriptOp::Press, 2, "press X Y"},
+    {"release", ScriptOp::Release, 0, "release"},
+    {"tap", ScriptOp::Tap, 2, "tap X Y"},
+    {"keydown", ScriptOp::KeyDown, 1, "keydown KEY"},
+    {"keyup", ScriptOp::KeyUp, 1, "keyup KEY"},
+    {"set", ScriptOp::Set, 2, "set NAME VALUE"},
+    {"expect", ScriptOp::Expect, 2, "expect NAME VALUE"},
+    {"expect-pixel", ScriptOp::ExpectPixel, 3, "expect-pixel X Y RRGGBB"},
+    {"expect-timer", ScriptOp::ExpectTimer, 2, "expect-timer ID running|stopped"},
+    {"expect-ended", ScriptOp::ExpectEnded, 0, "expect-ended"},
+    {"board", ScriptOp::Board, 0, "board (then 13 rows of 11 characters)"},
+    {"screenshot", ScriptOp::Screenshot, 1, "screenshot FILE"},
+    {"dump", ScriptOp::Dump, 1, "dump FILE"},
 };
 
 struct KeyName {
@@ -168,57 +171,46 @@ std::int64_t ValueArgument(const std::string& command, const FieldRef& ref,
 ScriptCommand ParseCommand(const std::vector<std::string>& words, const ScriptWorld& world) {
     ScriptCommand command;
     const std::string& name = words[0];
-    bool known = false;
-    for (const CommandName& entry : kCommands) {
+    const CommandForm* form = nullptr;
+    for (const CommandForm& entry : kCommands) {
         if (name == entry.name) {
-            command.op = entry.op;
-            known = true;
+            form = &entry;
         }
     }
-    if (!known) {
+    if (form == nullptr) {
         throw LineError{"unknown command '" + name + "'"};
     }
+    command.op = form->op;
+    ExpectArguments(words, form->arguments, form->usage);
     switch (command.op) {
         case ScriptOp::Seed:
-            ExpectArguments(words, 1, "seed N");
             command.number = UnsignedArgument(name, words[1]);
             break;
         case ScriptOp::Wait:
         case ScriptOp::At:
-            ExpectArguments(words, 1, command.op == ScriptOp::Wait ? "wait MS" : "at MS");
             command.number = static_cast<std::uint64_t>(
                 NumberArgument(name, words[1], 0, std::numeric_limits<std::int64_t>::max()));
             break;
         case ScriptOp::Press:
         case ScriptOp::Tap:
-            ExpectArguments(words, 2, command.op == ScriptOp::Press ? "press X Y" : "tap X Y");
             command.x = static_cast<int>(NumberArgument(name, words[1], 0, 0xFFFF));
             command.y = static_cast<int>(NumberArgument(name, words[2], 0, 0xFFFF));
             break;
-        case ScriptOp::Release:
-            ExpectArguments(words, 0, "release");
-            break;
         case ScriptOp::KeyDown:
         case ScriptOp::KeyUp:
-            ExpectArguments(words, 1,
-                            command.op == ScriptOp::KeyDown ? "keydown KEY" : "keyup KEY");
             command.key = KeyArgument(name, words[1]);
             break;
         case ScriptOp::Set:
         case ScriptOp::Expect:
-            ExpectArguments(words, 2,
-                            command.op == ScriptOp::Set ? "set NAME VALUE" : "expect NAME VALUE");
             command.field = FieldArgument(world, words[1]);
             command.value = ValueArgument(name, command.field, words[2]);
             break;
         case ScriptOp::ExpectPixel:
-            ExpectArguments(words, 3, "expect-pixel X Y RRGGBB");
             command.x = static_cast<int>(NumberArgument(name, words[1], 0, kScreenWidth - 1));
             command.y = static_cast<int>(NumberArgument(name, words[2], 0, kScreenHeight - 1));
             command.rgb = ColourArgument(words[3]);
             break;
         case ScriptOp::ExpectTimer:
-            ExpectArguments(words, 2, "expect-timer ID running|stopped");
             command.number = UnsignedArgument(name, words[1]);
             if (words[2] != "running" && words[2] != "stopped") {
                 throw LineError{"expect-timer: expected 'running' or 'stopped', got '" + words[2] +
@@ -226,18 +218,14 @@ ScriptCommand ParseCommand(const std::vector<std::string>& words, const ScriptWo
             }
             command.running = words[2] == "running";
             break;
-        case ScriptOp::ExpectEnded:
-            ExpectArguments(words, 0, "expect-ended");
-            break;
-        case ScriptOp::Board:
-            ExpectArguments(words, 0, "board (then 13 rows of 11 characters)");
-            break;
         case ScriptOp::Screenshot:
         case ScriptOp::Dump:
-            ExpectArguments(words, 1,
-                            command.op == ScriptOp::Screenshot ? "screenshot FILE" : "dump FILE");
             command.path = words[1];
             break;
+        case ScriptOp::Release:
+        case ScriptOp::ExpectEnded:
+        case ScriptOp::Board:
+            break;  // no arguments
     }
     return command;
 }

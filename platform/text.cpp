@@ -112,6 +112,18 @@ int DrawLine(const PixelView& view, const FontResource& font, const wchar_t* tex
     return font.height;
 }
 
+// Puts the colour (its top byte dropped) into one of the context's colours; the colour it
+// replaces, or 0xFFFFFFFF for a bad context.
+COLORREF ReplaceColor(HDC handle, COLORREF DeviceContext::*slot, COLORREF color) {
+    DeviceContext* dc = LookUpDc(handle);
+    if (dc == nullptr) {
+        return 0xFFFFFFFF;
+    }
+    COLORREF previous = dc->*slot;
+    dc->*slot = color & 0x00FFFFFF;
+    return previous;
+}
+
 }  // namespace
 
 HFONT CreateFontIndirectW(const LOGFONTW* description) {
@@ -145,23 +157,11 @@ int DrawTextW(HDC handle, LPCWSTR text, int length, RECT* rect, UINT format) {
 }
 
 COLORREF SetTextColor(HDC handle, COLORREF color) {
-    DeviceContext* dc = LookUpDc(handle);
-    if (dc == nullptr) {
-        return 0xFFFFFFFF;
-    }
-    COLORREF previous = dc->textColor;
-    dc->textColor = color & 0x00FFFFFF;
-    return previous;
+    return ReplaceColor(handle, &DeviceContext::textColor, color);
 }
 
 COLORREF SetBkColor(HDC handle, COLORREF color) {
-    DeviceContext* dc = LookUpDc(handle);
-    if (dc == nullptr) {
-        return 0xFFFFFFFF;
-    }
-    COLORREF previous = dc->backgroundColor;
-    dc->backgroundColor = color & 0x00FFFFFF;
-    return previous;
+    return ReplaceColor(handle, &DeviceContext::backgroundColor, color);
 }
 
 int SetBkMode(HDC handle, int mode) {

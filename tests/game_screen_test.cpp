@@ -18,6 +18,7 @@
 #include "platform/backend.h"
 #include "platform/internal.h"
 #include "player/player_drawing.h"
+#include "support/game_window.h"
 
 namespace {
 
@@ -26,17 +27,11 @@ constexpr std::uint32_t Rgb(COLORREF c) {
     return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
 }
 
-LRESULT PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
 // What the window shows now.
 struct Screen {
     std::vector<std::uint32_t> pixels;
 
-    Screen() : pixels(static_cast<std::size_t>(kClientWidth) * kClientHeight) {
-        ComposeScreen(pixels.data());
-    }
+    Screen() : pixels(CaptureScreen()) {}
     std::uint32_t At(int x, int y) const { return pixels[y * kClientWidth + x]; }
 };
 
@@ -137,7 +132,7 @@ class DrawingTest : public ::testing::Test {
         ResetPlatform();
         game = GameState{};
         WNDCLASSW windowClass;
-        windowClass.lpfnWndProc = PlainWindowProc;
+        windowClass.lpfnWndProc = DefWindowProcW;
         windowClass.lpszClassName = L"SCREEN";
         RegisterClassW(&windowClass);
         game.hwndMain =
@@ -367,8 +362,9 @@ TEST_F(DrawingTest, MessagesAreCentredOnTheTopLineInTheirFontWithNoBackground) {
     }
 }
 
-TEST_F(DrawingTest, TimeOverIsRedInTheMessageFontOnTheUpperLine) {
-    ShowScreen(0);
+// Shows the time-over message and checks it is red " TIME OVER" in the message font, centred
+// on the upper line over what the screen showed before; what the screen shows after.
+Screen ExpectTimeOverShown() {
     const Screen before;
     ShowTimeOver();
     Surface expected = SurfaceOf(before);
@@ -376,6 +372,12 @@ TEST_F(DrawingTest, TimeOverIsRedInTheMessageFontOnTheUpperLine) {
                     DT_CENTER, 0xFF0000);
     const Screen after;
     ExpectScreen(after, expected);
+    return after;
+}
+
+TEST_F(DrawingTest, TimeOverIsRedInTheMessageFontOnTheUpperLine) {
+    ShowScreen(0);
+    const Screen after = ExpectTimeOverShown();
     int red = 0;
     for (std::uint32_t pixel : after.pixels) {
         red += pixel == 0xFF0000;
@@ -464,13 +466,7 @@ TEST_F(DrawingTest, DrawingSequencesGiveBackEveryObjectTheyTake) {
         ReleaseDC(game.hwndMain, dc);
     }
     ShowScreen(0);
-    const Screen before;
-    ShowTimeOver();
-    Surface expected = SurfaceOf(before);
-    DrawSurfaceText(expected, Font(NearestFont(22, 12, 700)), L" TIME OVER", {0, 35, 240, 80},
-                    DT_CENTER, 0xFF0000);
-    const Screen after;
-    ExpectScreen(after, expected);
+    const Screen after = ExpectTimeOverShown();
     ExpectFilled(after, {221, 262, 239, 293}, Rgb(kPanelFill));
     ExpectCopied(after, IDB_PILLAR, 200 - 20, 220, 20, 20);
     ExpectStretched(after, IDB_BTN_QUIT, 126, 262, 25, 31, 0, 0, 25, 32);

@@ -2,6 +2,7 @@
 // timer, the full purge and the rotating ids.
 #include "app/game_timers.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -10,15 +11,9 @@
 #include "app/window_proc.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "support/game_window.h"
 
 namespace {
-
-void DispatchReady() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        DispatchMessageW(&message);
-    }
-}
 
 // Takes every waiting message of the main window, in queue order.
 std::vector<MSG> TakeWaiting() {
@@ -34,38 +29,22 @@ std::vector<MSG> TakeWaiting() {
     return taken;
 }
 
+// Moves the clock on by this much and lets the timers that fell due queue their ticks.
+void LetTicksQueue(std::uint64_t ms) {
+    AdvanceClockTo(LogicalNow() + ms);
+    MSG peeked;
+    PeekMessageW(&peeked, game.hwndMain, WM_TIMER, WM_TIMER, PM_NOREMOVE);
+}
+
 // Starts these timers with a 1 ms period and lets each queue one tick, in this order.
 void QueueOneTickEach(const std::vector<unsigned>& ids) {
     for (unsigned id : ids) {
         SetTimer(game.hwndMain, id, 1, nullptr);
     }
-    AdvanceClockTo(LogicalNow() + 1);
-    MSG peeked;
-    PeekMessageW(&peeked, game.hwndMain, WM_TIMER, WM_TIMER, PM_NOREMOVE);
+    LetTicksQueue(1);
 }
 
-int CountTicks() {
-    int count = 0;
-    MSG message;
-    while (PeekMessageW(&message, game.hwndMain, WM_TIMER, WM_TIMER, PM_REMOVE)) {
-        ++count;
-    }
-    return count;
-}
-
-class GameTimersTest : public ::testing::Test {
- protected:
-    void SetUp() override {
-        ResetPlatform();
-        game = GameState{};
-        game.hInst = HINSTANCE(1);
-        RegisterMainWindowClass();
-        CreateMainWindow();
-        DispatchReady();
-    }
-
-    bool Running(unsigned id) { return TimerRunning(game.hwndMain, id); }
-};
+using GameTimersTest = GameWindowTest;
 
 // When the first tick of each timer of play arrives after SetGameTimers(on) at time 0.
 TEST_F(GameTimersTest, OnStartsStepTurnAndContactAtThePeriodsOfEnemyInterval) {
@@ -153,7 +132,7 @@ TEST_F(GameTimersTest, OffDropsOneWaitingTickPerStoppedTimerWhateverItsTimer) {
             KillTimer(game.hwndMain, id);  // their waiting ticks stay
         }
         SetGameTimers(0);
-        EXPECT_EQ(CountTicks(), c.left);
+        EXPECT_EQ(TakeWaitingOfKind(WM_TIMER), c.left);
     }
 }
 
@@ -242,9 +221,7 @@ TEST_F(GameTimersTest, ALateTickOfAnEndedRoundStepsNoEnemy) {
         SetUp();
         QueueOneTickEach({TIMER_MOVE_UP, TIMER_MOVE_DOWN, TIMER_MOVE_RIGHT, TIMER_MOVE_LEFT});
         SetGameTimers(1);
-        AdvanceClockTo(LogicalNow() + 11);
-        MSG peeked;
-        PeekMessageW(&peeked, game.hwndMain, WM_TIMER, WM_TIMER, PM_NOREMOVE);
+        LetTicksQueue(11);
 
         SetGameTimers(0);  // the life loss
         if (idsAdvance) {

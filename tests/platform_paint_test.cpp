@@ -17,10 +17,6 @@ using namespace drawing_test;
 constexpr COLORREF kRed = RGB(0xFF, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 0xFF);
 
-LRESULT PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
 class PlatformPaint : public ::testing::Test {
  protected:
     void SetUp() override { ResetPlatform(); }
@@ -28,7 +24,7 @@ class PlatformPaint : public ::testing::Test {
 
     static HWND CreateTestWindow() {
         WNDCLASSW windowClass;
-        windowClass.lpfnWndProc = PlainProc;
+        windowClass.lpfnWndProc = DefWindowProcW;
         windowClass.lpszClassName = L"PAINT";
         RegisterClassW(&windowClass);
         return CreateWindowExW(0, L"PAINT", L"Paint", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr,

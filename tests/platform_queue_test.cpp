@@ -11,16 +11,12 @@ namespace {
 
 constexpr UINT kEnemyStep = WM_USER + 1;
 
-LRESULT QuietProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
 class PlatformQueue : public ::testing::Test {
  protected:
     void SetUp() override {
         ResetPlatform();
         WNDCLASSW windowClass;
-        windowClass.lpfnWndProc = QuietProc;
+        windowClass.lpfnWndProc = DefWindowProcW;
         windowClass.lpszClassName = L"QUEUE";
         RegisterClassW(&windowClass);
         window = CreateWindowExW(0, L"QUEUE", L"q", WS_VISIBLE, 0, 0, 0, 0, nullptr, nullptr, {},

@@ -17,23 +17,11 @@
 #include "platform/platform.h"
 #include "platform/window_table.h"
 #include "support/fake_backend.h"
+#include "support/game_window.h"
 
 namespace {
 
 using Screen = std::vector<std::uint32_t>;
-
-Screen CaptureScreen() {
-    Screen screen(kClientWidth * kClientHeight);
-    ComposeScreen(screen.data());
-    return screen;
-}
-
-void DispatchReady() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        DispatchMessageW(&message);
-    }
-}
 
 bool FontsCompiledIn() {
     return SystemFont() != nullptr;
@@ -95,23 +83,12 @@ struct AboutWatcher : FakeBackend {
     RECT okBox;
 };
 
-class ScreensTest : public ::testing::Test {
+class ScreensTest : public GameWindowTest {
  protected:
-    void SetUp() override {
-        ResetPlatform();
-        game = GameState{};
-        game.hInst = HINSTANCE(1);
-        RegisterMainWindowClass();
-        CreateMainWindow();
-        DispatchReady();
-    }
-
     void Show(std::int16_t state) {
         game.screenState = state;
         game.onTitle = state == kScreenPlaying || state == kScreenContinue ? 0 : 1;
     }
-
-    bool Running(unsigned id) { return TimerRunning(game.hwndMain, id); }
 };
 
 TEST_F(ScreensTest, RegionsActAtTheirInclusiveEdgesAndNowhereElse) {

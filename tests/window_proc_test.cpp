@@ -13,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
+#include "support/game_window.h"
 
 namespace {
 
@@ -24,39 +25,10 @@ void RecordTap(int x, int y) {
     recordedTaps.emplace_back(x, y);
 }
 
-std::uint32_t ScreenPixel(int x, int y) {
-    static std::uint32_t screen[kClientWidth * kClientHeight];
-    ComposeScreen(screen);
-    return screen[y * kClientWidth + x];
-}
-
-// Sends every message that is ready now to its window.
-void DispatchReady() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        DispatchMessageW(&message);
-    }
-}
-
-// Takes every waiting enemy step; how many there were.
-int TakeEnemySteps() {
-    int count = 0;
-    MSG message;
-    while (PeekMessageW(&message, game.hwndMain, WM_ENEMY_STEP, WM_ENEMY_STEP, PM_REMOVE)) {
-        ++count;
-    }
-    return count;
-}
-
-class WindowProcTest : public ::testing::Test {
+class WindowProcTest : public GameWindowTest {
  protected:
     void SetUp() override {
-        ResetPlatform();
-        game = GameState{};
-        game.hInst = HINSTANCE(1);
-        RegisterMainWindowClass();
-        CreateMainWindow();
-        DispatchReady();  // the first paint
+        GameWindowTest::SetUp();
         recordedTaps.clear();
         savedTapHandler = gTapHandler;
         gTapHandler = RecordTap;
@@ -135,7 +107,7 @@ TEST_F(WindowProcTest, AKeyReleaseStopsOnlyThatKeysWalkTimer) {
         EXPECT_EQ(Send(WM_KEYUP, c.key), 0);
         EXPECT_EQ(game.keyGate, 1);
         for (unsigned id : watched) {
-            EXPECT_EQ(TimerRunning(game.hwndMain, id), id != c.stopped) << "timer " << id;
+            EXPECT_EQ(Running(id), id != c.stopped) << "timer " << id;
         }
     }
 }
@@ -174,10 +146,10 @@ TEST_F(WindowProcTest, TheStylusLiftStopsTheFourWalkTimersOnly) {
     }
     Send(WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
     for (unsigned id : walk) {
-        EXPECT_FALSE(TimerRunning(game.hwndMain, id)) << "timer " << id;
+        EXPECT_FALSE(Running(id)) << "timer " << id;
     }
     for (unsigned id : others) {
-        EXPECT_TRUE(TimerRunning(game.hwndMain, id)) << "timer " << id;
+        EXPECT_TRUE(Running(id)) << "timer " << id;
     }
 }
 
@@ -205,7 +177,7 @@ TEST_F(WindowProcTest, OnlyATickOfTheCurrentEnemyTimerIdPostsAnEnemyStep) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(Send(WM_TIMER, c.id), 0);
-        EXPECT_EQ(TakeEnemySteps(), c.steps);
+        EXPECT_EQ(TakeWaitingOfKind(WM_ENEMY_STEP), c.steps);
     }
 }
 
@@ -294,13 +266,9 @@ struct RaiseRecorder : Backend {
 };
 
 TEST(WinMainTest, ASecondStartRaisesTheRunningWindowAndCreatesNone) {
-    ResetPlatform();
     RaiseRecorder recorder;
     InstallBackend(&recorder);
-    game = GameState{};
-    game.hInst = HINSTANCE(1);
-    RegisterMainWindowClass();
-    CreateMainWindow();
+    OpenMainWindow();
     const HWND first = game.hwndMain;
     game.hwndMain = nullptr;
     EXPECT_EQ(WinMain(HINSTANCE(1), nullptr, nullptr, 0), 0);

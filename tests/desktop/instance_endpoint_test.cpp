@@ -13,6 +13,9 @@
 
 namespace {
 
+// A name of the tests' own, so that a copy of the game running meanwhile is not disturbed.
+const std::string kKey = InstanceKey("BOMB", "Fuselark test " + std::to_string(getpid()));
+
 // Each test gets its own runtime folder, as each user has one.
 class InstanceEndpointTest : public testing::Test {
  protected:
@@ -53,7 +56,7 @@ class InstanceEndpointTest : public testing::Test {
         int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un un{};
         un.sun_family = AF_UNIX;
-        std::string path = dir_ + "/fuselark-bomb-fuselark.sock";
+        std::string path = dir_ + "/fuselark-" + kKey + ".sock";
         std::strcpy(un.sun_path, path.c_str());
         ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&un), sizeof(un)), 0);
         ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
@@ -68,13 +71,12 @@ class InstanceEndpointTest : public testing::Test {
     int raises_ = 0;
 };
 
-const std::string kKey = InstanceKey("BOMB", "Fuselark");
-
 }  // namespace
 
 TEST_F(InstanceEndpointTest, KeyIgnoresCase) {
-    EXPECT_EQ(InstanceKey("BOMB", "FUSELARK"), kKey);
-    EXPECT_NE(InstanceKey("BOMB", "Other"), kKey);
+    EXPECT_EQ(InstanceKey("BOMB", "FUSELARK"), InstanceKey("bomb", "Fuselark"));
+    EXPECT_EQ(InstanceKey("BOMB", "Fuselark"), "bomb-fuselark");
+    EXPECT_NE(InstanceKey("BOMB", "Other"), InstanceKey("BOMB", "Fuselark"));
 }
 
 TEST_F(InstanceEndpointTest, ASecondCopyFindsTheFirstAndRaisesIt) {
@@ -83,7 +85,7 @@ TEST_F(InstanceEndpointTest, ASecondCopyFindsTheFirstAndRaisesIt) {
     std::string error;
     ASSERT_TRUE(first.Listen(CountRaises(), &error)) << error;
 
-    InstanceEndpoint second(InstanceKey("BOMB", "FUSELARK"));
+    InstanceEndpoint second(kKey);
     ASSERT_TRUE(second.OtherCopyRunning());
     ASSERT_TRUE(second.SendRaise());
     EXPECT_EQ(RaisesAfterWaiting(1), 1);
@@ -112,7 +114,7 @@ TEST_F(InstanceEndpointTest, OnlyTheRaiseRequestActs) {
 
 TEST_F(InstanceEndpointTest, TheSocketOfACrashedCopyDoesNotStopTheNext) {
     // A copy that was killed leaves its socket file behind with nobody listening.
-    std::string path = dir_ + "/fuselark-bomb-fuselark.sock";
+    std::string path = dir_ + "/fuselark-" + kKey + ".sock";
     int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un un{};
     un.sun_family = AF_UNIX;
@@ -131,7 +133,7 @@ TEST_F(InstanceEndpointTest, TheSocketOfACrashedCopyDoesNotStopTheNext) {
 }
 
 TEST_F(InstanceEndpointTest, ALiveCopyIsNotReplacedAndItsSocketGoesWithIt) {
-    std::string path = dir_ + "/fuselark-bomb-fuselark.sock";
+    std::string path = dir_ + "/fuselark-" + kKey + ".sock";
     std::string error;
     {
         InstanceEndpoint first(kKey);

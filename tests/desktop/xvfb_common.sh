@@ -10,6 +10,9 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY
 export SDL_VIDEODRIVER=x11
+# In a sanitizer build: the X and GL libraries that SDL loads and unloads at run time leave
+# allocations no leak report can name. Our own code's leaks are checked by the unit tests.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 PIDS=()
 
 cleanup() {
@@ -65,10 +68,13 @@ wait_for_window() {
     echo "$id"
 }
 
-# Clicks client pixel (x, y) of the picture, shown at scale $SCALE in window $1.
+# Clicks client pixel (x, y) of the picture, shown at scale $SCALE from window pixel
+# ($OX, $OY) of window $1.
+OX=0
+OY=0
 click() {
-    xdotool mousemove --window "$1" $(($2 * SCALE + SCALE / 2)) $(($3 * SCALE + SCALE / 2)) \
-        mousedown 1
+    xdotool mousemove --window "$1" $((OX + $2 * SCALE + SCALE / 2)) \
+        $((OY + $3 * SCALE + SCALE / 2)) mousedown 1
     sleep 0.05
     xdotool mouseup 1
 }

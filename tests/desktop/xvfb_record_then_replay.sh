@@ -5,6 +5,10 @@ SCALE=1
 
 FUSELARK_DUMP_AT_EXIT=$WORK/played.json start_game played --scale $SCALE --record "$WORK/game.scn"
 WINDOW=$(wait_for_window)
+# Resized by hand: the picture goes to 2x, centred between bars, and clicks still find it.
+xdotool windowsize "$WINDOW" 700 640
+sleep 0.3
+SCALE=2 OX=110 OY=26
 click "$WINDOW" 30 245   # Start
 sleep 2.4
 xdotool key --window "$WINDOW" Right
@@ -19,6 +23,8 @@ sleep 1.0
 close_game "$GAME_PID"
 
 grep -q '^seed ' "$WORK/game.scn" || fail "no seed recorded"
+grep -qx 'press 30 245' "$WORK/game.scn" ||
+    fail "the click on Start was not mapped to (30, 245): $(grep press "$WORK/game.scn" | head -n 3)"
 [ "$(grep -c '^keydown' "$WORK/game.scn")" -ge 2 ] || fail "keys not recorded: $(cat "$WORK/game.scn")"
 "$FUSELARK" --headless --script "$WORK/game.scn" --dump-state "$WORK/headless.json" ||
     fail "headless replay failed"

@@ -2,7 +2,7 @@
 # socket left by a copy that was killed does not stop the next start.
 source "$(dirname "$0")/xvfb_common.sh"
 
-start_game first --scale 1
+start_game first --scale 1 --record "$WORK/first.scn"
 FIRST=$(wait_for_window)
 FIRST_PID=$GAME_PID
 
@@ -35,7 +35,9 @@ topmost_is_game() {
 
 start=$(date +%s%N)
 status=0
-timeout 10 "$FUSELARK" --scale 1 >"$WORK/second.out" 2>"$WORK/second.err" || status=$?
+cp "$WORK/first.scn" "$WORK/first-before.scn"
+timeout 10 "$FUSELARK" --scale 1 --record "$WORK/first.scn" >"$WORK/second.out" \
+    2>"$WORK/second.err" || status=$?
 elapsed=$((($(date +%s%N) - start) / 1000000))
 [ "$status" -eq 0 ] || fail "the second start ended with status $status: $(cat "$WORK/second.err")"
 [ "$(xdotool search --name '^Fuselark$' | wc -l)" -eq 1 ] || fail "a second window was made"
@@ -45,6 +47,7 @@ for _ in $(seq 50); do
 done
 topmost_is_game || fail "the first window was not raised"
 kill -0 "$FIRST_PID" || fail "the first copy ended"
+cmp -s "$WORK/first.scn" "$WORK/first-before.scn" || fail "the second start touched the recording"
 echo "second start ended in $elapsed ms and raised the first window"
 
 # A crash leaves the socket file behind: the next start must not take it for a running copy.
