@@ -1,11 +1,13 @@
 // The cost of presenting one frame (compose the screen, upload it, scale it, present) at each
-// whole scale, with the renderer SDL picks for the display. Run under Xvfb or on a desktop.
+// whole scale, with the renderer the game's window picks for the display. Run under Xvfb or on a
+// desktop.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/sdl/scaling.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/window.h"
 
 namespace {
@@ -17,6 +19,11 @@ void BM_PresentFrame(benchmark::State& state) {
                          kClientWidth * scale, kClientHeight * scale, SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer && RasterizesOnTheCpu(renderer)) {  // as the game's window chooses
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (!renderer) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }

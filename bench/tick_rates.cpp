@@ -3,12 +3,15 @@
 // and the CPU time the process used. Every 3 ms tick marks the picture changed, so that a
 // frame is presented at each display refresh as in play.
 //
-//   fuselark_tick_rates [SECONDS]
+//   fuselark_tick_rates [SECONDS] [--no-draw]
+//
+// --no-draw leaves the picture alone, to tell the cost of waking from the cost of presenting.
 #include <SDL2/SDL.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <sys/resource.h>
 
 #include "platform/backend.h"
@@ -22,6 +25,7 @@ constexpr UINT kPeriods[] = {3, 11, 20, 25};
 constexpr std::uintptr_t kStopTimer = 999;
 
 std::map<std::uintptr_t, long> ticks;
+bool draw = true;
 
 LRESULT BenchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -31,7 +35,7 @@ LRESULT BenchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
                 return 0;
             }
             ++ticks[wParam];
-            if (wParam == 3) {
+            if (wParam == 3 && draw) {
                 NotifyScreenChanged();
             }
             return 0;
@@ -54,6 +58,7 @@ double CpuSeconds() {
 
 int main(int argc, char** argv) {
     int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
+    draw = !(argc > 2 && std::string(argv[2]) == "--no-draw");
     if (seconds <= 0) {
         std::fprintf(stderr, "fuselark_tick_rates: SECONDS must be a positive whole number\n");
         return 2;

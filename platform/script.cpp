@@ -460,3 +460,7 @@ bool LoadScript(const std::string& path, const ScriptWorld& world, Script* scrip
     }
     return ParseScript(path, text, world, script, error);
 }
+
+ScriptWorld GameWorld() {
+    return {&GameFields(), CheckBoardFixture, LoadBoardFixture};
+}

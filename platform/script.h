@@ -71,6 +71,13 @@ struct ScriptWorld {
     void (*loadBoard)(const std::vector<std::string>& rows) = nullptr;
 };
 
+// The game's fields and board fixtures, as scripts reach them.
+ScriptWorld GameWorld();
+
+// The seed of a script played with none given: on the command line or in the script. Runs
+// are reproducible by default, headless and replayed in the window alike.
+constexpr std::uint64_t kDefaultScriptSeed = 1;
+
 struct Script {
     std::string fileName;  // as it appears in messages
     std::optional<std::uint64_t> seed;

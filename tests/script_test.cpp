@@ -18,7 +18,7 @@
 #include "app/game_state.h"
 #include "board/board_model.h"
 #include "platform/headless/runner.h"
-#include "platform/headless/state_dump.h"
+#include "platform/state_dump.h"
 #include "platform/inspect.h"
 #include "platform/platform.h"
 

@@ -5,8 +5,8 @@
 #include "platform/backend.h"
 #include "platform/headless/script_checks.h"
 #include "platform/headless/script_player.h"
-#include "platform/headless/state_dump.h"
 #include "platform/random.h"
+#include "platform/state_dump.h"
 #include "platform/window.h"
 
 namespace {
@@ -33,16 +33,12 @@ void WriteEndOutputs(const ScriptWorld& world, const PlayOutputs& outputs) {
 
 }  // namespace
 
-ScriptWorld GameWorld() {
-    return {&GameFields(), CheckBoardFixture, LoadBoardFixture};
-}
-
 PlayResult PlayScript(const Script& script, const ScriptWorld& world, const PlayOutputs& outputs,
                       int (*program)()) {
     ResetPlatform();
     ScriptPlayer player(script, world, [&] { WriteEndOutputs(world, outputs); });
     InstallBackend(&player);
-    SeedRandom(outputs.seed.value_or(script.seed.value_or(kDefaultHeadlessSeed)));
+    SeedRandom(outputs.seed.value_or(script.seed.value_or(kDefaultScriptSeed)));
     PlayResult result;
     try {
         program();

@@ -10,10 +10,6 @@
 #include "platform/host_options.h"
 #include "platform/script.h"
 
-// The seed when neither the command line nor the script gives one: runs are reproducible by
-// default.
-constexpr std::uint64_t kDefaultHeadlessSeed = 1;
-
 struct PlayOutputs {
     std::optional<std::uint64_t> seed;  // overrides the script's seed
     std::string screenshot;             // written at the end when not empty
@@ -29,9 +25,6 @@ struct PlayResult {
 // fresh platform.
 PlayResult PlayScript(const Script& script, const ScriptWorld& world, const PlayOutputs& outputs,
                       int (*program)());
-
-// The game's fields and board fixtures, as scripts reach them.
-ScriptWorld GameWorld();
 
 // fuselark --headless: loads options.script, plays it against the game and returns the
 // process's exit status, with any message on stderr.

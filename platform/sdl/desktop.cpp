@@ -4,18 +4,18 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <optional>
 
 #include "platform/backend.h"
-#include "platform/headless/runner.h"
-#include "platform/headless/state_dump.h"
 #include "platform/inspect.h"
 #include "platform/random.h"
 #include "platform/script.h"
 #include "platform/sdl/input_recorder.h"
 #include "platform/sdl/replay_feeder.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/state_dump.h"
 #include "platform/window.h"
 
 namespace {
@@ -34,6 +34,34 @@ void WriteDumpAtExit() {
     }
 }
 
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+// Asked before SDL looks for a display itself, which prints its own complaints.
+bool DisplayNamed() {
+    if (IsSet("SDL_VIDEODRIVER") || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY")) {
+        return true;
+    }
+    SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    return false;
+}
+
+// With no display SDL falls back to drivers that draw nowhere; a window there would be a game
+// nobody sees. They count only when asked for by name.
+bool ShowsOnAScreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool invisible = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
+                                                 std::strcmp(driver, "dummy") == 0);
+    if (!invisible || (asked != nullptr && std::strstr(asked, driver) != nullptr)) {
+        return true;
+    }
+    SDL_SetError("only the '%s' video driver is available", driver);
+    return false;
+}
+
 }  // namespace
 
 int RunDesktop(const HostOptions& options) {
@@ -50,25 +78,23 @@ int RunDesktop(const HostOptions& options) {
             return 2;
         }
         // The same default as the headless runner, so that both play the same game.
-        scriptSeed = script.seed.value_or(kDefaultHeadlessSeed);
+        scriptSeed = script.seed.value_or(kDefaultScriptSeed);
     }
     std::uint64_t seed = options.seed.value_or(scriptSeed.value_or(ClockSeed()));
 
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!DisplayNamed() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || !ShowsOnAScreen()) {
         std::fprintf(stderr,
                      "fuselark: no display found (SDL: %s); try 'fuselark --headless --script "
                      "FILE'\n",
                      SDL_GetError());
+        SDL_Quit();
         return 1;
     }
     // A controller is welcome but not needed.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 
     InputRecorder recorder(std::cerr);
-    if (!options.record.empty()) {
-        recorder.Start(options.record, seed);
-    }
 
     int status = 0;
     {
@@ -76,6 +102,8 @@ int RunDesktop(const HostOptions& options) {
         backendOptions.scale = options.scale;
         backendOptions.fullscreen = options.fullscreen;
         backendOptions.recorder = options.record.empty() ? nullptr : &recorder;
+        backendOptions.recordPath = options.record;
+        backendOptions.seed = seed;
         backendOptions.replay = replay ? &*replay : nullptr;
         SdlBackend backend(backendOptions);
         ResetPlatform();

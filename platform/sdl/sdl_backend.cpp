@@ -56,6 +56,28 @@ std::FILE* TraceFile() {
 
 }  // namespace
 
+bool RasterizesOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) || SDL_GetRendererInfo(renderer, &info) != 0 ||
+        std::string(info.name).rfind("opengl", 0) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) {
+        return false;
+    }
+    std::string text(reinterpret_cast<const char*>(name));
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+        if (text.find(cpu) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 SdlBackend::SdlBackend(const SdlBackendOptions& options)
     : options_(options),
       pacer_(realClock_),
@@ -78,6 +100,9 @@ void SdlBackend::WindowCreated(HWND window, LPCWSTR className, LPCWSTR title) {
         return;
     }
     mainWindow_ = window;
+    if (options_.recorder) {
+        options_.recorder->Start(options_.recordPath, options_.seed);
+    }
     StartEndpoint(InstanceKey(Utf8(className), Utf8(title)));
     OpenWindow(Utf8(title));
     pacer_.Resync(LogicalNow());
@@ -97,7 +122,8 @@ void SdlBackend::OpenWindow(const std::string& title) {
         scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? DefaultScale(usable.w, usable.h)
                                                             : DefaultScale(0, 0);
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Shown only once the renderer is settled: making one may recreate the window.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options_.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
@@ -109,6 +135,13 @@ void SdlBackend::OpenWindow(const std::string& title) {
         // No vsync: a present must never hold up the game's 3 ms timers; PresentIfDue keeps
         // presents to one per refresh instead.
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer_ && RasterizesOnTheCpu(renderer_)) {
+            // OpenGL drawn by the processor (no graphics card, a virtual display) costs
+            // several times what SDL's own software path does for a picture this size.
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
         if (!renderer_) {
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
@@ -126,6 +159,7 @@ void SdlBackend::OpenWindow(const std::string& title) {
     }
     SDL_SetWindowMinimumSize(window_, kClientWidth, kClientHeight);
     SetIcon();
+    SDL_ShowWindow(window_);
     SDL_DisplayMode mode;
     int display = SDL_GetWindowDisplayIndex(window_);
     if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) {
@@ -339,7 +373,7 @@ bool SdlBackend::Perform(const Pending& pending) {
 }
 
 void SdlBackend::Deliver(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (options_.recorder) {
+    if (options_.recorder && options_.recorder->Recording()) {
         options_.recorder->Record(LogicalNow(), message, wParam, lParam);
     }
     if (std::FILE* trace = TraceFile()) {
@@ -579,9 +613,11 @@ void SdlBackend::Present() {
     int dh = 0;
     SDL_GetRendererOutputSize(renderer_, &dw, &dh);
     Viewport v = FitViewport(dw, dh);
-    SDL_SetRenderDrawColor(renderer_, kBarGrey, kBarGrey, kBarGrey + 4, 255);
-    SDL_RenderClear(renderer_);
     SDL_Rect target{v.x, v.y, kClientWidth * v.scale, kClientHeight * v.scale};
+    if (v.x != 0 || v.y != 0 || target.w != dw || target.h != dh) {
+        SDL_SetRenderDrawColor(renderer_, kBarGrey, kBarGrey, kBarGrey + 4, 255);
+        SDL_RenderClear(renderer_);  // the bars; the picture covers the rest
+    }
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     SDL_RenderPresent(renderer_);
     lastPresentMs_ = SDL_GetTicks64();

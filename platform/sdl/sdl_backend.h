@@ -22,6 +22,8 @@ struct SdlBackendOptions {
     int scale = 0;  // 0: the largest that fits the desktop
     bool fullscreen = false;
     InputRecorder* recorder = nullptr;  // null: not recording
+    std::string recordPath;             // started once the window opens, not before:
+    std::uint64_t seed = 0;             // a second start must not touch the recording
     ReplayFeeder* replay = nullptr;     // null: the player's input drives the game
 };
 
@@ -29,6 +31,11 @@ class SdlRealClock : public RealClock {
  public:
     std::uint64_t NowMs() override { return SDL_GetTicks64(); }
 };
+
+// Whether a renderer's OpenGL is drawn by the processor (Mesa's llvmpipe or softpipe), for
+// which SDL's software renderer is much cheaper. False when the user chose a driver
+// (SDL_RENDER_DRIVER).
+bool RasterizesOnTheCpu(SDL_Renderer* renderer);
 
 class SdlBackend final : public Backend {
  public:

@@ -5,7 +5,7 @@ FUSELARK=$1
 err=$(mktemp)
 trap 'rm -f "$err"' EXIT
 status=0
-env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$FUSELARK" --scale 1 2>"$err" >/dev/null ||
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$FUSELARK" --scale 1 2>"$err" >/dev/null ||
     status=$?
 if [ "$status" -ne 1 ]; then
     echo "FAIL: status $status, expected 1"
