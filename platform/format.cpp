@@ -15,10 +15,10 @@ constexpr int kMaxOutput = 1024;
 
 class Output {
  public:
-    explicit Output(wchar_t* buffer) : out(buffer) {}
+    explicit Output(wchar_t* buffer) : out_(buffer) {}
     void Put(wchar_t c) {
-        if (length < kMaxOutput - 1) {
-            out[length++] = c;
+        if (length_ < kMaxOutput - 1) {
+            out_[length_++] = c;
         }
     }
     void PutNarrow(const char* text) {
@@ -32,13 +32,13 @@ class Output {
         }
     }
     int Finish() {
-        out[length] = L'\0';
-        return length;
+        out_[length_] = L'\0';
+        return length_;
     }
 
  private:
-    wchar_t* out;
-    int length = 0;
+    wchar_t* out_;
+    int length_ = 0;
 };
 
 struct Conversion {

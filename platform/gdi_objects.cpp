@@ -35,18 +35,18 @@ class SlotTable {
  public:
     explicit SlotTable(int reserved) {
         for (int slot = reserved; slot < kSlotCount; ++slot) {
-            ring[count++] = static_cast<std::uint16_t>(slot);
+            ring_[count_++] = static_cast<std::uint16_t>(slot);
         }
     }
 
-    Entry& At(int slot) { return entries[slot]; }
+    Entry& At(int slot) { return entries_[slot]; }
 
     Entry* Find(std::uint32_t id) {
         int slot = SlotOfId(id);
         if (slot < 0 || slot >= kSlotCount) {
             return nullptr;
         }
-        Entry& entry = entries[slot];
+        Entry& entry = entries_[slot];
         if (entry.kind == decltype(entry.kind)::Free || IdOf(slot, entry.generation) != id) {
             return nullptr;
         }
@@ -55,30 +55,30 @@ class SlotTable {
 
     // A free slot, or -1 when there is none.
     int Take() {
-        if (count == 0) {
+        if (count_ == 0) {
             return -1;
         }
-        int slot = ring[head];
-        head = (head + 1) % kSlotCount;
-        --count;
+        int slot = ring_[head_];
+        head_ = (head_ + 1) % kSlotCount;
+        --count_;
         return slot;
     }
 
     void Give(int slot) {
-        Entry& entry = entries[slot];
+        Entry& entry = entries_[slot];
         entry.kind = decltype(entry.kind)::Free;
         entry.generation = (entry.generation + 1) & kGenerationMask;
-        ring[(head + count) % kSlotCount] = static_cast<std::uint16_t>(slot);
-        ++count;
+        ring_[(head_ + count_) % kSlotCount] = static_cast<std::uint16_t>(slot);
+        ++count_;
     }
 
-    std::uint32_t IdAt(int slot) { return IdOf(slot, entries[slot].generation); }
+    std::uint32_t IdAt(int slot) { return IdOf(slot, entries_[slot].generation); }
 
  private:
-    std::array<Entry, kSlotCount> entries{};
-    std::array<std::uint16_t, kSlotCount> ring{};
-    int head = 0;
-    int count = 0;
+    std::array<Entry, kSlotCount> entries_{};
+    std::array<std::uint16_t, kSlotCount> ring_{};
+    int head_ = 0;
+    int count_ = 0;
 };
 
 struct Tables {

@@ -28,54 +28,54 @@ struct Timer {
 // allocates no more.
 class MessageRing {
  public:
-    std::size_t size() const { return count; }
-    MSG& at(std::size_t i) { return slots[(head + i) & (slots.size() - 1)]; }
+    std::size_t size() const { return count_; }
+    MSG& at(std::size_t i) { return slots_[(head_ + i) & (slots_.size() - 1)]; }
 
     void push_back(const MSG& m) {
-        if (count == slots.size()) {
+        if (count_ == slots_.size()) {
             Grow();
         }
-        ++count;
-        at(count - 1) = m;
+        ++count_;
+        at(count_ - 1) = m;
     }
     void erase(std::size_t i) {
         if (i == 0) {
-            head = (head + 1) & (slots.size() - 1);
+            head_ = (head_ + 1) & (slots_.size() - 1);
         } else {
-            for (; i + 1 < count; ++i) {
+            for (; i + 1 < count_; ++i) {
                 at(i) = at(i + 1);
             }
         }
-        --count;
+        --count_;
     }
     template <typename Drop>
     void erase_if(Drop drop) {
         std::size_t kept = 0;
-        for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t i = 0; i < count_; ++i) {
             if (!drop(at(i))) {
                 at(kept++) = at(i);
             }
         }
-        count = kept;
+        count_ = kept;
     }
     void clear() {
-        head = 0;
-        count = 0;
+        head_ = 0;
+        count_ = 0;
     }
 
  private:
     void Grow() {
-        std::vector<MSG> bigger(std::max<std::size_t>(16, slots.size() * 2));
-        for (std::size_t i = 0; i < count; ++i) {
+        std::vector<MSG> bigger(std::max<std::size_t>(16, slots_.size() * 2));
+        for (std::size_t i = 0; i < count_; ++i) {
             bigger[i] = at(i);
         }
-        slots.swap(bigger);
-        head = 0;
+        slots_.swap(bigger);
+        head_ = 0;
     }
 
-    std::vector<MSG> slots;  // a power of two long
-    std::size_t head = 0;
-    std::size_t count = 0;
+    std::vector<MSG> slots_;  // a power of two long
+    std::size_t head_ = 0;
+    std::size_t count_ = 0;
 };
 
 struct Filter {

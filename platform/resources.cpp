@@ -25,11 +25,11 @@ class IdIndex {
  public:
     template <typename Resource>
     int Find(const Resource* resources, int count, int id) {
-        if (!built) {
+        if (!built_) {
             Build(resources, count);
         }
-        if (id >= 0 && id < static_cast<int>(positions.size())) {
-            return positions[id];
+        if (id >= 0 && id < static_cast<int>(positions_.size())) {
+            return positions_[id];
         }
         if (id >= 0 && id <= kLargestIndexedId) {
             return -1;
@@ -43,8 +43,8 @@ class IdIndex {
     }
 
     void Forget() {
-        built = false;
-        positions.clear();
+        built_ = false;
+        positions_.clear();
     }
 
  private:
@@ -57,18 +57,18 @@ class IdIndex {
                 largest = resources[i].id;
             }
         }
-        positions.assign(static_cast<std::size_t>(largest) + 1, -1);
+        positions_.assign(static_cast<std::size_t>(largest) + 1, -1);
         for (int i = 0; i < count; ++i) {
             int id = resources[i].id;
-            if (id >= 0 && id <= largest && positions[id] < 0) {
-                positions[id] = i;  // the first of two with one id wins
+            if (id >= 0 && id <= largest && positions_[id] < 0) {
+                positions_[id] = i;  // the first of two with one id wins
             }
         }
-        built = true;
+        built_ = true;
     }
 
-    bool built = false;
-    std::vector<int> positions;
+    bool built_ = false;
+    std::vector<int> positions_;
 };
 
 IdIndex gBitmapIndex;

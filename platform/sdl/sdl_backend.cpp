@@ -25,7 +25,7 @@ constexpr Uint8 kBarGrey = 0x18;  // the bars around the picture
 std::string Utf8(LPCWSTR text) {
     std::string out;
     for (; text && *text; ++text) {
-        auto c = static_cast<std::uint32_t>(*text);
+        auto c = static_cast<std::uint32_t>(*text);  // NOLINT(bugprone-signed-char-misuse): wide
         if (c < 0x80) {
             out += static_cast<char>(c);
         } else if (c < 0x800) {
