@@ -14,7 +14,10 @@ height=$(awk '/Height:/ {print $2}' <<<"$geometry")
 # matches the headless picture only if every block is one colour (nearest, whole scale).
 sleep 0.5
 if command -v import >/dev/null && command -v convert >/dev/null; then
-    import -window "$WINDOW" "$WORK/title-x.png"
+    # A first capture on a machine just set up has been seen to hang: give it a second go.
+    timeout 20 import -window "$WINDOW" "$WORK/title-x.png" ||
+        timeout 20 import -window "$WINDOW" "$WORK/title-x.png" ||
+        fail "could not capture the window with import"
     convert "$WORK/title-x.png" -sample 50% -depth 8 "$WORK/title-x1.rgb"
     convert "$WORK/title-x.png" -filter box -resize 50% -depth 8 "$WORK/title-xbox.rgb"
     printf 'wait 100\nscreenshot %s\n' "$WORK/title-h.png" >"$WORK/title.scn"
