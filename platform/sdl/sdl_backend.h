@@ -64,34 +64,40 @@ class SdlBackend final : public Backend {
         LPARAM lParam = 0;
     };
 
-    void OpenWindow(const std::string& title);
-    void CloseWindow();
-    void SetIcon();
-    void StartEndpoint(const std::string& key);
+    // sdl_backend.cpp: the clock side and the waiting list.
+    // Gives one waiting entry to the game. Returns true when WaitForInput must return.
+    bool Perform(const Pending& pending);
+    void Deliver(UINT message, WPARAM wParam, LPARAM lParam);
+    bool ReplayStep(bool hasDeadline, std::uint64_t deadline);
+    bool WaitRealTime(std::uint64_t logicalTarget);
+    void QueueInput(UINT message, WPARAM wParam, LPARAM lParam);
+    void QueueHostAction(Pending::Kind kind);
 
+    // sdl_events.cpp: the system's events.
     // Takes every event the system has, without waiting.
     void PumpEvents();
     // Waits for one event (at most timeoutMs when given) and takes it.
     void WaitEvent(std::optional<std::uint64_t> timeoutMs);
     void HandleEvent(const SDL_Event& event);
     void HandleWindowEvent(const SDL_WindowEvent& event);
-    void QueueInput(UINT message, WPARAM wParam, LPARAM lParam);
-    void QueueHostAction(Pending::Kind kind);
     void StylusDown(int windowX, int windowY);
     void StylusUp();
 
-    // Gives one waiting entry to the game. Returns true when WaitForInput must return.
-    bool Perform(const Pending& pending);
-    void Deliver(UINT message, WPARAM wParam, LPARAM lParam);
-    bool ReplayStep(bool hasDeadline, std::uint64_t deadline);
-    bool WaitRealTime(std::uint64_t logicalTarget);
+    // sdl_window.cpp: the window itself.
+    void OpenWindow(const std::string& title);
+    void CloseWindow();
+    void SetIcon();
+    void ToggleFullscreen();
 
+    // sdl_present.cpp: the picture.
     void PresentIfDue();
     std::optional<std::uint64_t> MsUntilPresent() const;
     std::optional<std::uint64_t> Sooner(std::optional<std::uint64_t> a) const;
     void Present();
-    void ToggleFullscreen();
     void TakeScreenshot();
+
+    // sdl_single_copy.cpp: one copy at a time.
+    void StartEndpoint(const std::string& key);
 
     SdlBackendOptions options_;
     SdlRealClock realClock_;

@@ -1,0 +1,182 @@
+// The desktop backend's events: mouse, touch, keys, controllers and window events to input.
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+#include "platform/sdl/key_map.h"
+#include "platform/sdl/scaling.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_backend_private.h"
+#include "platform/window.h"
+
+void SdlBackend::PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        HandleEvent(event);
+    }
+}
+
+void SdlBackend::WaitEvent(std::optional<std::uint64_t> timeoutMs) {
+    SDL_Event event;
+    int got = timeoutMs
+                  ? SDL_WaitEventTimeout(
+                        &event, static_cast<int>(std::min<std::uint64_t>(*timeoutMs, INT_MAX)))
+                  : SDL_WaitEvent(&event);
+    if (got) {
+        HandleEvent(event);
+    }
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& event) {
+    if (std::FILE* trace = TraceFile()) {
+        if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_KEYDOWN) {
+            std::fprintf(trace, "event %u\n", event.common.timestamp);
+        }
+    }
+    if (event.type == raiseEvent_) {
+        RaiseWindow(mainWindow_);
+        return;
+    }
+    switch (event.type) {
+        case SDL_QUIT:
+            QueueHostAction(Pending::Kind::Close);
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(event.window);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+                StylusDown(event.button.x, event.button.y);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID &&
+                !stylusIsFinger_) {
+                StylusUp();
+            }
+            break;
+        case SDL_FINGERDOWN:
+            if (!stylusDown_ && window_) {
+                int w = 0;
+                int h = 0;
+                SDL_GetWindowSize(window_, &w, &h);
+                StylusDown(static_cast<int>(event.tfinger.x * static_cast<float>(w)),
+                           static_cast<int>(event.tfinger.y * static_cast<float>(h)));
+                if (stylusDown_) {
+                    stylusIsFinger_ = true;
+                    stylusFinger_ = event.tfinger.fingerId;
+                }
+            }
+            break;
+        case SDL_FINGERUP:
+            if (stylusDown_ && stylusIsFinger_ && event.tfinger.fingerId == stylusFinger_) {
+                StylusUp();
+            }
+            break;
+        case SDL_KEYDOWN: {
+            KeyMeaning meaning =
+                MeaningOfKeyDown(event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0);
+            switch (meaning.kind) {
+                case HostKey::GameKey:
+                    QueueInput(WM_KEYDOWN, meaning.virtualKey, 0);
+                    break;
+                case HostKey::ToggleFullscreen:
+                    swallowReturnUp_ = event.key.keysym.sym != SDLK_F11;
+                    ToggleFullscreen();
+                    break;
+                case HostKey::Screenshot:
+                    QueueHostAction(Pending::Kind::Screenshot);
+                    break;
+                case HostKey::None:
+                    break;
+            }
+            break;
+        }
+        case SDL_KEYUP:
+            if (std::optional<UINT> vk = GameKeyOf(event.key.keysym.sym)) {
+                if (*vk == VK_RETURN && swallowReturnUp_) {
+                    swallowReturnUp_ = false;
+                } else {
+                    QueueInput(WM_KEYUP, *vk, 0);
+                }
+            }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* c = SDL_GameControllerOpen(event.cdevice.which)) {
+                controllers_.push_back(c);
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            for (auto it = controllers_.begin(); it != controllers_.end(); ++it) {
+                SDL_Joystick* stick = SDL_GameControllerGetJoystick(*it);
+                if (SDL_JoystickInstanceID(stick) == event.cdevice.which) {
+                    SDL_GameControllerClose(*it);
+                    controllers_.erase(it);
+                    break;
+                }
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (std::optional<UINT> vk =
+                    GameKeyOfButton(static_cast<SDL_GameControllerButton>(event.cbutton.button))) {
+                QueueInput(event.type == SDL_CONTROLLERBUTTONDOWN ? WM_KEYDOWN : WM_KEYUP, *vk, 0);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            QueueHostAction(Pending::Kind::Close);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            pacer_.Pause();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            pacer_.Resume();
+            dirty_ = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            dirty_ = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlBackend::StylusDown(int windowX, int windowY) {
+    if (stylusDown_ || !window_) {
+        return;
+    }
+    int ww = 0;
+    int wh = 0;
+    int dw = 0;
+    int dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+    std::optional<POINT> p = WindowToClient(windowX, windowY, ww, wh, dw, dh);
+    if (!p) {
+        return;  // on the bars
+    }
+    stylusDown_ = true;
+    stylusIsFinger_ = false;
+    lastPress_ = MAKELPARAM(static_cast<WORD>(p->x), static_cast<WORD>(p->y));
+    QueueInput(WM_LBUTTONDOWN, MK_LBUTTON, lastPress_);
+}
+
+void SdlBackend::StylusUp() {
+    if (!stylusDown_) {
+        return;
+    }
+    stylusDown_ = false;
+    stylusIsFinger_ = false;
+    QueueInput(WM_LBUTTONUP, 0, lastPress_);
+}

@@ -1,0 +1,93 @@
+// The desktop backend's picture: presenting at most once per refresh, and screenshots.
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "platform/png.h"
+#include "platform/sdl/pictures_dir.h"
+#include "platform/sdl/scaling.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_backend_private.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr Uint8 kBarGrey = 0x18;  // the bars around the picture
+
+}  // namespace
+
+std::optional<std::uint64_t> SdlBackend::MsUntilPresent() const {
+    if (!dirty_ || !window_ || pacer_.Paused()) {
+        return std::nullopt;
+    }
+    std::uint64_t now = SDL_GetTicks64();
+    std::uint64_t due = lastPresentMs_ + refreshMs_;
+    return due > now ? due - now : 0;
+}
+
+std::optional<std::uint64_t> SdlBackend::Sooner(std::optional<std::uint64_t> a) const {
+    std::optional<std::uint64_t> b = MsUntilPresent();
+    if (!a) {
+        return b;
+    }
+    if (!b) {
+        return a;
+    }
+    return std::min(*a, *b);
+}
+
+void SdlBackend::PresentIfDue() {
+    std::optional<std::uint64_t> wait = MsUntilPresent();
+    if (wait && *wait == 0) {
+        Present();
+    }
+}
+
+void SdlBackend::Present() {
+    if (!texture_) {
+        return;
+    }
+    ComposeScreen(frame_.data());
+    SDL_UpdateTexture(texture_, nullptr, frame_.data(), kClientWidth * 4);
+    int dw = 0;
+    int dh = 0;
+    SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+    Viewport v = FitViewport(dw, dh);
+    SDL_Rect target{v.x, v.y, kClientWidth * v.scale, kClientHeight * v.scale};
+    if (v.x != 0 || v.y != 0 || target.w != dw || target.h != dh) {
+        SDL_SetRenderDrawColor(renderer_, kBarGrey, kBarGrey, kBarGrey + 4, 255);
+        SDL_RenderClear(renderer_);  // the bars; the picture covers the rest
+    }
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+    lastPresentMs_ = SDL_GetTicks64();
+    dirty_ = false;
+    if (std::FILE* trace = TraceFile()) {
+        std::fprintf(trace, "present %llu\n", static_cast<unsigned long long>(lastPresentMs_));
+        std::fflush(trace);
+    }
+}
+
+void SdlBackend::TakeScreenshot() {
+    std::string folder = PicturesDir();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    char stamp[32];
+    std::time_t t = std::time(nullptr);
+    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", std::localtime(&t));
+    std::string path = folder + "/fuselark-" + stamp + ".png";
+    for (int n = 2; std::filesystem::exists(path, error); ++n) {
+        path = folder + "/fuselark-" + stamp + "-" + std::to_string(n) + ".png";
+    }
+    ComposeScreen(frame_.data());
+    std::string message;
+    if (WritePng(path, frame_.data(), kClientWidth, kClientHeight, &message)) {
+        std::printf("Screenshot saved to %s (game time %llu ms)\n", path.c_str(),
+                    static_cast<unsigned long long>(LogicalNow()));
+        std::fflush(stdout);
+    } else {
+        std::fprintf(stderr, "fuselark: screenshot not saved: %s\n", message.c_str());
+    }
+}
