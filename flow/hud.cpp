@@ -27,10 +27,12 @@ void DrawHud() {
     DrawPanelNumber(dc, game.score, kScoreRect);
     DrawPanelNumber(dc, game.elapsedTime, kTimeRect);
     if (game.elapsedTime >= kTimeLimit) {
-        // The contact handling acts on timeOver: it shows the message and costs a life.
         game.timeOver = 1;
+        // CheckContact(0) goes here: it acts on timeOver, shows the message and costs a life,
+        // all before this device context is given back.
     }
     ReleaseDC(game.hwndMain, dc);
+    // The level-completion test goes here.
 }
 
 void ShowTimeOver() {

@@ -136,6 +136,23 @@ TEST_F(GameTimersTest, OffDropsOneWaitingTickPerStoppedTimerWhateverItsTimer) {
     }
 }
 
+// After a pause nobody has looked at the queue, so the timers that fell due queue their ticks
+// at the first drop. Each timer is stopped before its drop: the fuse, stopped first, queues
+// none; the others queue theirs, oldest first, and the four drops leave the last one.
+TEST_F(GameTimersTest, OffAfterAPauseStopsEachTimerBeforeItsDrop) {
+    SetGameTimers(1);                                         // step 11, contact 25, turn 110
+    SetTimer(game.hwndMain, game.fuseTimerId, 125, nullptr);  // a burning bomb
+    SetTimer(game.hwndMain, TIMER_MOVE_UP, 20, nullptr);
+    SetTimer(game.hwndMain, TIMER_MOVE_DOWN, 20, nullptr);
+    Sleep(200);
+    SetGameTimers(0);  // drops step, up, down and contact
+    std::vector<WPARAM> left;
+    for (const MSG& m : TakeWaiting()) {
+        left.push_back(m.wParam);
+    }
+    EXPECT_EQ(left, std::vector<WPARAM>{game.turnTimerId});
+}
+
 TEST_F(GameTimersTest, OffLeavesTheTicksOfOtherWindowsAndOtherMessages) {
     const HWND other = CreateWindowExW(0, kWindowClassName, L"other", 0, 0, 0, 0, 0, nullptr,
                                        nullptr, game.hInst, nullptr);

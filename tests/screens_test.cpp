@@ -113,6 +113,7 @@ TEST_F(ScreensTest, RegionsActAtTheirInclusiveEdgesAndNowhereElse) {
         {kScreenTitle, 225, 270, kScreenTitle},
         {kScreenTitle, 200, 263, kScreenTitle},
         {kScreenTitle, 200, 278, kScreenTitle},
+        {kScreenTitle, 215, 270, kScreenHelp1},  // under page 1's forward arrow too
         // Title: Exit.
         {kScreenTitle, 177, 236, kGone},
         {kScreenTitle, 221, 244, kGone},
@@ -279,6 +280,46 @@ TEST_F(ScreensTest, StartShowsLifeOneWhateverTheLivesAndTheCurrentLevel) {
     EXPECT_FALSE(RowsEqual(level1, level2, 35, 80));
     EXPECT_FALSE(RowsEqual(level2, level3, 35, 80));
     EXPECT_FALSE(RowsEqual(level1, level3, 35, 80));
+}
+
+// The pause shows exactly the two texts, each with its leading space, centred in its font on
+// black; then the player comes up on its start tile and the enemies of the level's slots on
+// theirs.
+TEST_F(ScreensTest, StartShowsItsTextsOnBlackThenThePlayerAndTheLevelsEnemies) {
+    struct Case {
+        int level;
+        const wchar_t* levelText;
+        int slots;
+    };
+    constexpr Case kCases[] = {{1, L" LEVEL 1", 3}, {2, L" LEVEL 2", 4}, {3, L" LEVEL 3", 5}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.level);
+        SetUp();
+        SleepWatcher backend;
+        game.level = c.level;
+        HandleTap(30, 245);
+
+        if (FontsCompiledIn()) {
+            Surface expected;
+            expected.width = kClientWidth;
+            expected.height = kClientHeight;
+            expected.pixels.assign(static_cast<std::size_t>(kClientWidth) * kClientHeight, 0u);
+            DrawSurfaceText(expected, *NearestFont(22, 12, 700), L" LIFE 1", {0, 150, 240, 250},
+                            DT_CENTER, 0xFFFF00);
+            DrawSurfaceText(expected, *NearestFont(25, 15, 800), c.levelText, {0, 35, 240, 80},
+                            DT_CENTER, 0xFF0000);
+            ASSERT_EQ(backend.atSleep.size(), 1u);
+            EXPECT_TRUE(backend.atSleep[0] == expected.pixels) << "the screen during the pause";
+        }
+
+        const Screen after = CaptureScreen();
+        EXPECT_TRUE(ShowsSprite(after, IDB_PLAYER, 0, 0));
+        for (int slot = 0; slot < kEnemySlots; ++slot) {
+            SCOPED_TRACE(slot);
+            EXPECT_EQ(ShowsSprite(after, IDB_ENEMY, game.enemyX[slot], game.enemyY[slot]),
+                      slot < c.slots);
+        }
+    }
 }
 
 TEST_F(ScreensTest, QuitGoesBackToTheTitleWithANewBoardKeepingLevelAndSpeed) {

@@ -1,8 +1,11 @@
 // The window procedure: the message table, the key gate and key table, the timer routing and
-// the paint sequence's choice of screen.
+// the paint sequence's choice of screen and the order of its renderers.
 #include "app/window_proc.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -243,6 +246,39 @@ TEST_F(WindowProcTest, ThePaintDrawsTheTitleOrTheGameScreenByOnTitle) {
     for (auto [x, y] : {Tap{100, 260}, Tap{230, 280}, Tap{5, 0}, Tap{239, 293}}) {
         const int row = 10 + y * 320 / 304;
         EXPECT_EQ(ScreenPixel(x, y), title->pixels[row * title->width + x]) << x << ", " << y;
+    }
+}
+
+// Each sprite stands where the next renderer draws over it: the player on a pillar, enemies
+// on a pillar, on a brick, on the pad and under the time number.
+TEST_F(WindowProcTest, TheRepaintLayersPlayerPillarsPadEnemiesPanelAndBricksInThatOrder) {
+    game.level = 3;  // all five enemy slots
+    std::fill(std::begin(game.placements), std::end(game.placements), 0);
+    game.placements[0] = 5;  // a brick on tile (0, 4), at (80, 0)
+    struct Placed {
+        int x, y;
+    };
+    constexpr Placed kEnemies[kEnemySlots] = {{60, 20}, {80, 0}, {0, 262}, {190, 262}, {40, 0}};
+    for (int slot = 0; slot < kEnemySlots; ++slot) {
+        game.placements[31 + slot] = 1;
+        game.enemyX[slot] = kEnemies[slot].x;
+        game.enemyY[slot] = kEnemies[slot].y;
+    }
+    game.playerX = game.prevPlayerX = 20;
+    game.playerY = game.prevPlayerY = 20;
+    game.onTitle = 0;
+    InvalidateRect(game.hwndMain, nullptr, FALSE);
+    DispatchReady();
+
+    const std::vector<std::uint32_t> screen = CaptureScreen();
+    EXPECT_TRUE(ShowsSprite(screen, IDB_PILLAR, 20, 20)) << "the pillars cover the player";
+    EXPECT_TRUE(ShowsSprite(screen, IDB_ENEMY, 60, 20)) << "an enemy covers a pillar";
+    EXPECT_TRUE(ShowsSprite(screen, IDB_BRICK, 80, 0)) << "the bricks cover an enemy";
+    EXPECT_TRUE(ShowsSprite(screen, IDB_ENEMY, 0, 262)) << "an enemy covers the pad";
+    EXPECT_TRUE(ShowsSprite(screen, IDB_ENEMY, 40, 0)) << "an enemy on the floor";
+    if (SystemFont() != nullptr) {
+        // The time's opaque cell starts at (190, 262), over the enemy there.
+        EXPECT_EQ(screen[262 * kClientWidth + 190], 0x33FFFFu) << "the panel covers an enemy";
     }
 }
 

@@ -1,6 +1,7 @@
 #include "support/game_window.h"
 
 #include "app/win_main.h"
+#include "platform/internal.h"
 
 void OpenMainWindow() {
     ResetPlatform();
@@ -35,4 +36,20 @@ std::vector<std::uint32_t> CaptureScreen() {
 
 std::uint32_t ScreenPixel(int x, int y) {
     return CaptureScreen()[static_cast<std::size_t>(y) * kClientWidth + x];
+}
+
+bool ShowsSprite(const std::vector<std::uint32_t>& screen, int id, int x, int y) {
+    const BitmapResource* sprite = FindBitmapResource(id);
+    if (sprite == nullptr) {
+        ADD_FAILURE() << "picture " << id << " is not compiled into the program";
+        return false;
+    }
+    for (int j = 0; j < 20; ++j) {
+        for (int i = 0; i < 20; ++i) {
+            if (screen[(y + j) * kClientWidth + x + i] != sprite->pixels[j * sprite->width + i]) {
+                return false;
+            }
+        }
+    }
+    return true;
 }

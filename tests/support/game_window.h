@@ -22,6 +22,8 @@ int TakeWaitingOfKind(UINT message);
 std::vector<std::uint32_t> CaptureScreen();
 // The colour (0x00RRGGBB) at (x, y) of what the screen shows now.
 std::uint32_t ScreenPixel(int x, int y);
+// Whether a captured screen shows the whole 20 x 20 sprite `id` with its top-left at (x, y).
+bool ShowsSprite(const std::vector<std::uint32_t>& screen, int id, int x, int y);
 
 // A test with the main window open before each case; SetUp() opens a fresh one again.
 class GameWindowTest : public ::testing::Test {
