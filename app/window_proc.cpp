@@ -41,8 +41,6 @@ const KeyTap* FindKeyTap(WPARAM key) {
     return nullptr;
 }
 
-constexpr RECT kPanelRect = {0, 261, 240, 294};
-
 void OnKeyDown(WPARAM key) {
     if (game.keyGate != 1) {
         return;  // a held key's repeats, or a key pressed while another is down

@@ -6,27 +6,13 @@
 #   bench/input_delay.sh BUILD/fuselark [CLICKS]
 #
 # Target: under one display refresh (16.7 ms at 60 Hz) plus the handler's own time.
-set -euo pipefail
 FUSELARK=$1
 CLICKS=${2:-40}
-WORK=$(mktemp -d)
-PIDS=()
-trap 'for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null; rm -rf "$WORK"' EXIT
-export HOME=$WORK XDG_RUNTIME_DIR=$WORK
-
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-PIDS+=($!)
-read -r -t 10 -u "$fd" number
-export DISPLAY=:$number
+source "$(dirname "$0")/private_display.sh"
 
 FUSELARK_TRACE=$WORK/trace "$FUSELARK" --scale 2 >/dev/null &
 PIDS+=($!)
-for _ in $(seq 100); do
-    WINDOW=$(xdotool search --onlyvisible --name '^Fuselark$' 2>/dev/null | head -n 1 || true)
-    [ -n "$WINDOW" ] && break
-    sleep 0.1
-done
+WINDOW=$(wait_for_window)
 sleep 0.5
 xdotool mousemove --window "$WINDOW" 398 540 click 1   # Help
 for i in $(seq "$CLICKS"); do

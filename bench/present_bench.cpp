@@ -3,6 +3,8 @@
 // desktop.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "platform/backend.h"
@@ -31,6 +33,12 @@ void BM_PresentFrame(benchmark::State& state) {
         renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kClientWidth, kClientHeight);
     if (!texture) {
         state.SkipWithError(SDL_GetError());
+        if (renderer) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (window) {
+            SDL_DestroyWindow(window);
+        }
         return;
     }
     std::vector<std::uint32_t> frame(static_cast<size_t>(kClientWidth) * kClientHeight);

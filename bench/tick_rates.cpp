@@ -7,6 +7,7 @@
 //
 // --no-draw leaves the picture alone, to tell the cost of waking from the cost of presenting.
 #include <SDL2/SDL.h>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -54,19 +55,45 @@ double CpuSeconds() {
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// The whole number text stands for, from 1 to 3600; 0 when it is anything else.
+int ParseSeconds(const char* text) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    return errno == 0 && end != text && *end == '\0' && value >= 1 && value <= 3600
+               ? static_cast<int>(value)
+               : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
-    draw = !(argc > 2 && std::string(argv[2]) == "--no-draw");
-    if (seconds <= 0) {
-        std::fprintf(stderr, "fuselark_tick_rates: SECONDS must be a positive whole number\n");
+    int seconds = 10;
+    int next = 1;
+    if (next < argc && std::string(argv[next]) != "--no-draw") {
+        seconds = ParseSeconds(argv[next]);
+        if (seconds == 0) {
+            std::fprintf(stderr,
+                         "fuselark_tick_rates: SECONDS: '%s' is not a whole number from 1 to "
+                         "3600\n",
+                         argv[next]);
+            return 2;
+        }
+        ++next;
+    }
+    if (next < argc && std::string(argv[next]) == "--no-draw") {
+        draw = false;
+        ++next;
+    }
+    if (next < argc) {
+        std::fprintf(stderr, "fuselark_tick_rates: unexpected argument '%s'\n", argv[next]);
         return 2;
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "fuselark_tick_rates: no display (SDL: %s)\n", SDL_GetError());
         return 1;
     }
+    int status = 0;
     {
         SdlBackendOptions options;
         options.scale = 2;
@@ -93,15 +120,20 @@ int main(int argc, char** argv) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
         double cpu = CpuSeconds() - cpuStart;
         InstallBackend(nullptr);
-        std::printf("real %.3f s, logical %.3f s, CPU %.2f %% of one core\n", real,
-                    GetTickCount() / 1000.0, 100.0 * cpu / real);
-        for (UINT period : kPeriods) {
-            double rate = ticks[period] / real;
-            double nominal = 1000.0 / period;
-            std::printf("%2u ms timer: %8.2f ticks/s, nominal %8.2f, %+6.2f %%\n", period, rate,
-                        nominal, 100.0 * (rate - nominal) / nominal);
+        if (!backend.WindowError().empty()) {
+            std::fprintf(stderr, "%s\n", backend.WindowError().c_str());
+            status = 1;
+        } else {
+            std::printf("real %.3f s, logical %.3f s, CPU %.2f %% of one core\n", real,
+                        GetTickCount() / 1000.0, 100.0 * cpu / real);
+            for (UINT period : kPeriods) {
+                double rate = ticks[period] / real;
+                double nominal = 1000.0 / period;
+                std::printf("%2u ms timer: %8.2f ticks/s, nominal %8.2f, %+6.2f %%\n", period, rate,
+                            nominal, 100.0 * (rate - nominal) / nominal);
+            }
         }
     }
     SDL_Quit();
-    return 0;
+    return status;
 }

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr RECT kPanelRect = {0, 261, 240, 294};
-
 // The tile numbers of column 10: a multiple of 11 lies on the row above its quotient.
 constexpr int kColumnTenTiles[] = {11, 22, 33, 44, 55, 66, 77, 88, 99, 110, 121, 132, 143};
 

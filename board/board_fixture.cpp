@@ -64,12 +64,8 @@ std::string CheckBoardFixture(const std::vector<std::string>& rows, int* badRow)
             }
         }
     }
-    if (doors == 0) {
-        *badRow = -1;
-        return "the board has no door 'D'";
-    }
     *badRow = -1;
-    return "";
+    return doors == 0 ? "the board has no door 'D'" : "";
 }
 
 void LoadBoardFixture(const std::vector<std::string>& rows) {

@@ -9,7 +9,6 @@ namespace {
 constexpr int kTimeLimit = 250;
 constexpr RECT kTimeRect = {190, 262, 220, 274};
 constexpr RECT kScoreRect = {190, 277, 220, 291};
-constexpr RECT kTimeOverRect = {0, 35, 240, 80};
 
 void DrawPanelNumber(HDC dc, int value, RECT rect) {
     wchar_t text[16];
@@ -36,5 +35,5 @@ void DrawHud() {
 }
 
 void ShowTimeOver() {
-    DrawMessageText(L" TIME OVER", MessageFont::Message, kMessageRed, kTimeOverRect);
+    DrawMessageText(L" TIME OVER", MessageFont::Message, kMessageRed, kUpperMessageRect);
 }

@@ -64,8 +64,6 @@ constexpr TapRegion kPadRegions[] = {
 constexpr int kLevelCompleteTap = 700;
 
 constexpr RECT kBlackOutRect = {0, 0, 240, 296};
-constexpr RECT kLowerMessageRect = {0, 150, 240, 250};
-constexpr RECT kUpperMessageRect = {0, 35, 240, 80};
 constexpr const wchar_t* kLevelTexts[] = {L" LEVEL 1", L" LEVEL 2", L" LEVEL 3"};
 
 constexpr DWORD kStartPauseMs = 2000;

@@ -20,3 +20,6 @@ void CreateBannerFont();
 // Draws one message text centred on the top line of rect, with no background.
 enum class MessageFont { Message, Banner };
 void DrawMessageText(const wchar_t* text, MessageFont font, COLORREF color, const RECT& rect);
+// The two lines the messages go on.
+constexpr RECT kUpperMessageRect = {0, 35, 240, 80};
+constexpr RECT kLowerMessageRect = {0, 150, 240, 250};

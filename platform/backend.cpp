@@ -13,12 +13,12 @@ Backend* installedBackend = nullptr;
 std::uint64_t clockMs = 0;
 
 void CopyClipped(const Surface& from, int x, int y, std::uint32_t* out) {
+    const int first = std::max(0, -x);
+    const int last = std::min(from.width, kClientWidth - x);
+    if (first >= last) {
+        return;
+    }
     for (int row = std::max(0, -y); row < from.height && y + row < kClientHeight; ++row) {
-        const int first = std::max(0, -x);
-        const int last = std::min(from.width, kClientWidth - x);
-        if (first >= last) {
-            return;
-        }
         std::copy(from.pixels.begin() + row * from.width + first,
                   from.pixels.begin() + row * from.width + last,
                   out + (y + row) * kClientWidth + x + first);

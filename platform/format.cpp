@@ -3,6 +3,7 @@
 // modifiers h and l are accepted and change nothing: every integer is 32 bits, as on the
 // handheld. Anything else after a % is copied as it stands and takes no argument. The output
 // is at most 1024 characters with its terminating zero, as on the handheld.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -126,7 +127,8 @@ int wsprintfW(LPWSTR out, LPCWSTR format, ...) {
             conversion.width = ReadCount(p, args);
             if (conversion.width < 0) {
                 conversion.flags += '-';
-                conversion.width = -conversion.width;
+                // Clamped first: the negative of the most negative int does not exist.
+                conversion.width = -std::max(conversion.width, -kMaxOutput);
             }
         }
         if (*p == L'.') {

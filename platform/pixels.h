@@ -32,8 +32,9 @@ struct PixelBox {
 constexpr std::uint32_t RgbFromColorRef(COLORREF color) {
     return ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
 }
+// Swapping red and blue undoes itself.
 constexpr COLORREF ColorRefFromRgb(std::uint32_t rgb) {
-    return ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
+    return RgbFromColorRef(rgb);
 }
 
 // The surface's pixels; an empty view when the surface's buffer is smaller than its size says.

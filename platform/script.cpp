@@ -10,12 +10,12 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/window.h"
+
 namespace {
 
 constexpr int kBoardFixtureRows = 13;
 constexpr int kBoardFixtureColumns = 11;
-constexpr int kScreenWidth = 240;
-constexpr int kScreenHeight = 294;
 
 // Each command's name, how many arguments follow it and the usage shown when the count is off.
 struct CommandForm {
@@ -206,8 +206,8 @@ ScriptCommand ParseCommand(const std::vector<std::string>& words, const ScriptWo
             command.value = ValueArgument(name, command.field, words[2]);
             break;
         case ScriptOp::ExpectPixel:
-            command.x = static_cast<int>(NumberArgument(name, words[1], 0, kScreenWidth - 1));
-            command.y = static_cast<int>(NumberArgument(name, words[2], 0, kScreenHeight - 1));
+            command.x = static_cast<int>(NumberArgument(name, words[1], 0, kClientWidth - 1));
+            command.y = static_cast<int>(NumberArgument(name, words[2], 0, kClientHeight - 1));
             command.rgb = ColourArgument(words[3]);
             break;
         case ScriptOp::ExpectTimer:

@@ -3,7 +3,7 @@
 //
 // Handles are small value types holding an id into a table of the platform. A null or stale
 // handle finds nothing in its table, so every call given one does nothing and returns a
-// null or zero result.
+// null or zero result (the colour calls: the invalid colour 0xFFFFFFFF).
 #pragma once
 
 #include <cstddef>

@@ -8,8 +8,8 @@
 // - A new window starts invalid: WM_PAINT is taken from the queue as soon as no posted
 //   message, input or earlier message waits. InvalidateRect marks it invalid again;
 //   BeginPaint (paint.h) validates it.
-// - DestroyWindow sends WM_DESTROY to the procedure at once; DefWindowProcW answers
-//   WM_CLOSE with DestroyWindow and everything else with 0.
+// - DestroyWindow sends WM_DESTROY to the procedure at once. DefWindowProcW returns 0; it
+//   answers WM_CLOSE with DestroyWindow and WM_PAINT by validating the window.
 // - FindWindowW finds a window of the class whose title matches without regard to case:
 //   a window of this process, or the window of another running copy of the program when
 //   the host can reach it. SetForegroundWindow raises the window it names.

@@ -35,31 +35,26 @@ struct Screen {
     std::uint32_t At(int x, int y) const { return pixels[y * kClientWidth + x]; }
 };
 
-const BitmapResource& Picture(int id) {
-    const BitmapResource* picture = FindBitmapResource(id);
-    if (picture == nullptr) {
-        ADD_FAILURE() << "picture " << id << " is not compiled into the program";
-        static const std::uint32_t kNone = 0xFFFFFFFF;
-        static const BitmapResource kMissing = {id, "missing", 1, 1, &kNone};
-        return kMissing;
-    }
-    return *picture;
-}
-
-std::uint32_t PictureAt(const BitmapResource& picture, int x, int y) {
-    return picture.pixels[y * picture.width + x];
-}
-
 // The screen shows source rectangle (sx, sy, sw x sh) of the picture scaled onto
 // (dx, dy, dw x dh), each screen pixel taking the source pixel it falls on; rows below the
 // client area are not there to check.
 void ExpectStretched(const Screen& screen, int id, int dx, int dy, int dw, int dh, int sx, int sy,
                      int sw, int sh) {
-    const BitmapResource& picture = Picture(id);
+    const BitmapResource* picture = FindBitmapResource(id);
+    if (picture == nullptr) {
+        ADD_FAILURE() << "picture " << id << " is not compiled into the program";
+        return;
+    }
     int wrong = 0;
     for (int j = 0; j < dh && dy + j < kClientHeight; ++j) {
         for (int i = 0; i < dw; ++i) {
-            const std::uint32_t expected = PictureAt(picture, sx + i * sw / dw, sy + j * sh / dh);
+            const int px = sx + i * sw / dw;
+            const int py = sy + j * sh / dh;
+            if (px < 0 || py < 0 || px >= picture->width || py >= picture->height) {
+                ADD_FAILURE() << "picture " << id << " has no pixel (" << px << ", " << py << ")";
+                return;
+            }
+            const std::uint32_t expected = picture->pixels[py * picture->width + px];
             if (screen.At(dx + i, dy + j) != expected && wrong++ < 3) {
                 ADD_FAILURE() << "picture " << id << " at (" << dx + i << ", " << dy + j
                               << "): screen " << std::hex << screen.At(dx + i, dy + j)

@@ -1,6 +1,7 @@
 // wsprintfW: the conversions the game and the dialogs use, with widths and precisions.
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 
 #include "platform/text.h"
@@ -50,6 +51,13 @@ TEST(PlatformFormat, OutputStopsAtTheLimit) {
     EXPECT_EQ(buffer[1023], L'\0');
     EXPECT_EQ(buffer[1024], L'#');
     EXPECT_EQ(wsprintfW(nullptr, L"%d", 1), 0);
+
+    // A * width of the most negative int: left-aligned and as wide as the output allows.
+    buffer.assign(2000, L'#');
+    written = wsprintfW(buffer.data(), L"%*d", std::numeric_limits<int>::min(), 1);
+    EXPECT_EQ(written, 1023);
+    EXPECT_EQ(buffer.substr(0, 3), L"1  ");
+    EXPECT_EQ(buffer[1023], L'\0');
 }
 
 }  // namespace

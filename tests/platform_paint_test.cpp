@@ -180,7 +180,9 @@ TEST_F(PlatformPaint, DeletedAndStaleHandlesAreHarmless) {
     // and the object goes when the context lets go of it.
     EXPECT_TRUE(DeleteObject(red));
     EXPECT_FALSE(DeleteObject(red));
-    EXPECT_FALSE(SelectObject(CanvasDc(kGreyCanvas), red));
+    HDC other = CanvasDc(kGreyCanvas);
+    EXPECT_FALSE(SelectObject(other, red));
+    DeleteDC(other);
     Rectangle(dc, 0, 0, 3, 3);
     EXPECT_EQ(GetPixel(dc, 0, 0), kRed);
     EXPECT_EQ(SelectObject(dc, stockPen), red);

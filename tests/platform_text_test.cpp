@@ -65,6 +65,7 @@ TEST_F(PlatformText, GlyphCoverageBlendsOntoWhatLiesBelow) {
           RGB(0, 0, 0)}},
     };
     for (const BlendCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << "text " << c.text << " on " << c.below);
         HDC dc = CanvasDc(kGreyCanvas);
         HPEN pen = CreatePen(PS_SOLID, 1, c.below);
         HBRUSH brush = CreateSolidBrush(c.below);

@@ -69,13 +69,12 @@ struct AboutWatcher : FakeBackend {
                 okBox = w->box;
             }
         }
-        if (dialogWaits == 1 && pressOk) {
+        if (dialogWaits == 1) {
             TapAt(LogicalNow(), dialog.x + (okBox.left + okBox.right) / 2,
                   dialog.y + (okBox.top + okBox.bottom) / 2);
         }
         FakeBackend::WaitForInput(hasDeadline, deadline);
     }
-    bool pressOk = true;
     int dialogWaits = 0;
     WindowRecord dialog;
     std::wstring versionLine;

@@ -1,6 +1,7 @@
 #include "platform/headless/script_player.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "platform/headless/script_checks.h"
@@ -10,6 +11,9 @@ namespace {
 
 // A program that keeps waiting after it was told to quit would spin for ever: stop it.
 constexpr std::uint64_t kWaitsAllowedAfterQuit = 1'000'000;
+
+// The latest time a script may reach, as with `at`; further on the clock would wrap.
+constexpr std::uint64_t kLatestTime = std::numeric_limits<std::int64_t>::max();
 
 }  // namespace
 
@@ -79,6 +83,12 @@ void ScriptPlayer::RunCommandsUntilWait() {
             Queue(command);
         } else if (IsWaitOp(command.op)) {
             const std::uint64_t now = LogicalNow();
+            if (command.op == ScriptOp::Wait &&
+                command.number > kLatestTime - std::min(now, kLatestTime)) {
+                throw ScriptStop{2, script.fileName + ":" + std::to_string(command.line) +
+                                        ": wait: the clock would pass " +
+                                        std::to_string(kLatestTime) + " ms"};
+            }
             target = command.op == ScriptOp::Wait ? now + command.number
                                                   : std::max<std::uint64_t>(command.number, now);
             waiting = true;

@@ -6,7 +6,7 @@
 //   time, when the program next waits with nothing ready, stamped with the clock then.
 // - wait/at set a target time T. While it stands, a wait with a deadline at or before T jumps
 //   the clock to the deadline; otherwise the clock jumps to T (never backwards) and the script
-//   goes on.
+//   goes on. A wait that would carry the clock past 2^63 - 1 ms stops the run (status 2).
 // - Sleep jumps the clock and does not read the script.
 // - At the end of the script: a last wait 0, then the end outputs, then PostQuitMessage(0);
 //   any later wait returns at once.

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -71,11 +72,9 @@ void InputRecorder::Finish(std::uint64_t ms) {
         return;
     }
     Write("at " + std::to_string(ms) + "\n");
-    if (file_ && std::fclose(file_) != 0) {
-        file_ = nullptr;
+    if (file_ && std::fclose(std::exchange(file_, nullptr)) != 0) {
         Fail("cannot write", errno);
     }
-    file_ = nullptr;
 }
 
 void InputRecorder::Write(const std::string& text) {

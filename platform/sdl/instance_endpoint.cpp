@@ -125,6 +125,9 @@ bool InstanceEndpoint::Listen(std::function<void()> onRaise, std::string* error)
         *error = std::strerror(errno);
         close(listener_);
         listener_ = -1;
+        if (bound == 0 && isPath) {
+            unlink(address_.c_str());  // bound but not listening: nobody would answer there
+        }
         return false;
     }
     ownsPath_ = isPath;

@@ -14,6 +14,8 @@ bool ReplayFeeder::Load(const Script& script, std::string* error) {
     next_ = 0;
     pending_.clear();
     waiting_ = false;
+    target_ = 0;
+    lastPress_ = 0;
     return true;
 }
 

@@ -45,9 +45,10 @@ class InstanceEndpointTest : public testing::Test {
             changed_.notify_all();
         };
     }
-    int RaisesAfterWaiting(int expected) {
+    int RaisesAfterWaiting(int expected,
+                           std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait_for(lock, std::chrono::seconds(5), [&] { return raises_ >= expected; });
+        changed_.wait_for(lock, timeout, [&] { return raises_ >= expected; });
         return raises_;
     }
 
@@ -58,9 +59,11 @@ class InstanceEndpointTest : public testing::Test {
         un.sun_family = AF_UNIX;
         std::string path = dir_ + "/fuselark-" + kKey + ".sock";
         std::strcpy(un.sun_path, path.c_str());
-        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&un), sizeof(un)), 0);
-        ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        const int connected = connect(fd, reinterpret_cast<sockaddr*>(&un), sizeof(un));
+        const ssize_t written = connected == 0 ? write(fd, text.data(), text.size()) : -1;
         close(fd);
+        ASSERT_EQ(connected, 0);
+        ASSERT_EQ(written, static_cast<ssize_t>(text.size()));
     }
 
     std::string dir_;
@@ -104,6 +107,9 @@ TEST_F(InstanceEndpointTest, OnlyTheRaiseRequestActs) {
     }
     Send("raise\n");  // a line from a shell tool is fine
     EXPECT_EQ(RaisesAfterWaiting(1), 1);
+    // Requests are answered in turn, so a wrong text taken for a raise would have made this
+    // count 1 before "raise\n" did and 2 soon after.
+    EXPECT_EQ(RaisesAfterWaiting(2, std::chrono::milliseconds(300)), 1);
     // A client that connects and says nothing must not block the next request.
     InstanceEndpoint silent(kKey);
     ASSERT_TRUE(silent.OtherCopyRunning());

@@ -203,6 +203,15 @@ std::string ReadAll(const std::string& path) {
 
 const InspectTable kNoFields{nullptr, 0};
 
+// How many of the messages seen were input, not timer ticks or enemy steps.
+int InputsSeen(const std::vector<Seen>& messages) {
+    int inputs = 0;
+    for (const Seen& s : messages) {
+        inputs += s.message != WM_TIMER && s.message != kStep;
+    }
+    return inputs;
+}
+
 }  // namespace
 
 TEST(ReplayEquivalence, ARecordedGamePlaysTheSameHeadlessAndInTheWindow) {
@@ -236,11 +245,8 @@ TEST(ReplayEquivalence, ARecordedGamePlaysTheSameHeadlessAndInTheWindow) {
     }
     const std::vector<Seen> played = seen;
     ASSERT_EQ(errors.str(), "");
-    int inputs = 0;
-    for (const Seen& s : played) {
-        inputs += s.message != WM_TIMER && s.message != kStep;
-    }
-    ASSERT_EQ(inputs, static_cast<int>(events.size())) << "every input reached the game";
+    ASSERT_EQ(InputsSeen(played), static_cast<int>(events.size()))
+        << "every input reached the game";
 
     Script script;
     std::string error;
@@ -289,6 +295,8 @@ TEST(ReplayFeeder, FollowsTheRunnersRulesForHandWrittenScripts) {
     PlayResult result = PlayScript(script, ScriptWorld{&kNoFields}, PlayOutputs{}, Program);
     ASSERT_EQ(result.status, 0) << result.message;
     const std::vector<Seen> headless = seen;
+    // tap (press and release), keydown, keyup, press, release
+    ASSERT_EQ(InputsSeen(headless), 6) << "every input reached the game";
 
     ReplayFeeder feeder;
     ASSERT_TRUE(feeder.Load(script, &error)) << error;

@@ -29,8 +29,9 @@ skip() {
     exit 77
 }
 
+# On stderr: a failure inside $(...) would otherwise end up in the caller's variable.
 fail() {
-    echo "FAIL: $*"
+    echo "FAIL: $*" >&2
     exit 1
 }
 

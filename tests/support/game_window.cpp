@@ -44,6 +44,13 @@ bool ShowsSprite(const std::vector<std::uint32_t>& screen, int id, int x, int y)
         ADD_FAILURE() << "picture " << id << " is not compiled into the program";
         return false;
     }
+    if (sprite->width < 20 || sprite->height < 20) {
+        ADD_FAILURE() << "picture " << id << " is smaller than 20 x 20";
+        return false;
+    }
+    if (x < 0 || y < 0 || x + 20 > kClientWidth || y + 20 > kClientHeight) {
+        return false;  // not wholly on the screen
+    }
     for (int j = 0; j < 20; ++j) {
         for (int i = 0; i < 20; ++i) {
             if (screen[(y + j) * kClientWidth + x + i] != sprite->pixels[j * sprite->width + i]) {

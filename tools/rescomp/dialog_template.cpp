@@ -1,12 +1,17 @@
 #include "tools/rescomp/dialog_template.h"
 
 #include <fstream>
+#include <limits>
 #include <map>
 
 #include "tools/rescomp/error.h"
 #include "tools/rescomp/text_fields.h"
 
 namespace {
+
+// Positions and sizes fit a template's 16-bit fields, so that converting them to pixels
+// cannot overflow.
+constexpr int kLargestUnits = 32767;
 
 // The style names a template may use, with the values the platform gives them.
 const std::map<std::string, std::uint32_t> kStyles = {
@@ -27,9 +32,9 @@ struct Line {
         }
     }
 
-    int Number(std::size_t index, int low) const {
+    int Number(std::size_t index, int low, int high = std::numeric_limits<int>::max()) const {
         std::optional<int> value = ParseInt(fields[index]);
-        if (!value || *value < low) {
+        if (!value || *value < low || *value > high) {
             Fail("bad number '" + fields[index] + "'");
         }
         return *value;
@@ -56,10 +61,10 @@ DialogItem ReadItem(const Line& in, ItemKind kind) {
     item.line = in.number;
     item.kind = kind;
     item.id = in.Number(1, -1);
-    item.x = in.Number(2, 0);
-    item.y = in.Number(3, 0);
-    item.cx = in.Number(4, 1);
-    item.cy = in.Number(5, 1);
+    item.x = in.Number(2, 0, kLargestUnits);
+    item.y = in.Number(3, 0, kLargestUnits);
+    item.cx = in.Number(4, 1, kLargestUnits);
+    item.cy = in.Number(5, 1, kLargestUnits);
     if (kind == ItemKind::Icon) {
         item.iconId = in.Number(6, 1);
     } else {
@@ -131,10 +136,10 @@ DialogTemplate ReadDialogTemplate(const std::filesystem::path& file) {
                         ")");
             }
             in.ExpectCount(5, "dialog x y cx cy");
-            dialog.x = in.Number(1, 0);
-            dialog.y = in.Number(2, 0);
-            dialog.cx = in.Number(3, 1);
-            dialog.cy = in.Number(4, 1);
+            dialog.x = in.Number(1, 0, kLargestUnits);
+            dialog.y = in.Number(2, 0, kLargestUnits);
+            dialog.cx = in.Number(3, 1, kLargestUnits);
+            dialog.cy = in.Number(4, 1, kLargestUnits);
             dialogLine = number;
         } else if (keyword == "style") {
             if (styleLine != 0) {

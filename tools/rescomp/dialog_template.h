@@ -8,7 +8,7 @@
 //   static <id> x y cx cy "<text>"
 //   button <id> x y cx cy "<text>"
 //
-// Positions and sizes in dialog units; texts in UTF-8.
+// Positions and sizes in dialog units, at most 32767; texts in UTF-8.
 #pragma once
 
 #include <cstdint>

@@ -51,18 +51,24 @@ std::string Codepoint(std::uint32_t c) {
     return text;
 }
 
-Glyph RenderGlyph(const FontEntry& entry, FT_Face face, std::uint32_t codepoint, int ascent) {
+// The glyph with its top measured from the baseline; RasterizeFont moves it to the cell's top.
+Glyph RenderGlyph(const FontEntry& entry, FT_Face face, std::uint32_t codepoint) {
     FT_UInt index = FT_Get_Char_Index(face, codepoint);
-    if (index == 0 || FT_Load_Glyph(face, index, kLoadFlags) != 0) {
+    if (index == 0) {
         Fail(entry.where.file, entry.where.line,
              entry.ttf.filename().string() + " has no glyph for " + Codepoint(codepoint));
+    }
+    if (FT_Load_Glyph(face, index, kLoadFlags) != 0) {
+        Fail(entry.where.file, entry.where.line,
+             "cannot render " + Codepoint(codepoint) + " at pixel size " +
+                 std::to_string(entry.pixelSize));
     }
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
     Glyph glyph;
     glyph.codepoint = codepoint;
     glyph.left = slot->bitmap_left;
-    glyph.top = ascent - slot->bitmap_top;
+    glyph.top = -slot->bitmap_top;
     glyph.width = static_cast<int>(bitmap.width);
     glyph.height = static_cast<int>(bitmap.rows);
     glyph.advance = static_cast<int>(std::lround(slot->advance.x / 64.0));
@@ -87,7 +93,7 @@ RasterFont Measure(const FontEntry& entry, FT_Face face) {
     int count = 0;
     for (const char* range : {"az", "AZ", "09"}) {
         for (char c = range[0]; c <= range[1]; ++c, ++count) {
-            total += RenderGlyph(entry, face, static_cast<unsigned char>(c), 0).advance;
+            total += RenderGlyph(entry, face, static_cast<unsigned char>(c)).advance;
         }
     }
     font.averageAdvance = static_cast<double>(total) / count;
@@ -121,7 +127,7 @@ RasterFont RasterizeFont(const FontEntry& entry, const std::set<std::uint32_t>& 
     int above = 0;  // the most any glyph reaches above and below the baseline
     int below = 0;
     for (std::uint32_t c : codepoints) {
-        Glyph glyph = RenderGlyph(entry, holder.Face(), c, 0);
+        Glyph glyph = RenderGlyph(entry, holder.Face(), c);
         if (glyph.height > 0) {
             above = std::max(above, -glyph.top);
             below = std::max(below, glyph.top + glyph.height);

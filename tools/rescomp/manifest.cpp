@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -11,6 +12,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Far beyond the handheld's screen, yet small enough that a picture's pixels fit in memory.
+constexpr int kLargestPictureSide = 4096;
 
 struct LineReader {
     SourceLine where;
@@ -24,9 +28,10 @@ struct LineReader {
         }
     }
 
-    int Number(std::size_t index, const char* what, int low) const {
+    int Number(std::size_t index, const char* what, int low,
+               int high = std::numeric_limits<int>::max()) const {
         std::optional<int> value = ParseInt(fields[index]);
-        if (!value || *value < low) {
+        if (!value || *value < low || *value > high) {
             Fail(std::string("bad ") + what + " '" + fields[index] + "'");
         }
         return *value;
@@ -90,8 +95,8 @@ BitmapEntry ReadBitmap(const LineReader& in, const fs::path& folder) {
     entry.where = in.where;
     entry.id = in.Number(1, "id", 1);
     entry.name = in.Name(2);
-    entry.width = in.Number(3, "width", 1);
-    entry.height = in.Number(4, "height", 1);
+    entry.width = in.Number(3, "width", 1, kLargestPictureSide);
+    entry.height = in.Number(4, "height", 1, kLargestPictureSide);
     entry.source = in.SourceFile(folder, 5, {".pix", ".svg"});
     if (in.fields.size() == 7) {
         if (in.fields[6] != "floor") {

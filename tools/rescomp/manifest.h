@@ -6,7 +6,7 @@
 //   font   <role> <ttf-file> <pixel-size> <height> <averageWidth> <weight>
 //
 // Source paths are relative to the manifest's folder; font files are looked up in the font
-// folder. Every file named must exist.
+// folder. Every file named must exist. A bitmap is at most 4096 pixels on a side.
 #pragma once
 
 #include <filesystem>
