@@ -6,7 +6,7 @@
 
 #include "platform/platform.h"
 
-constexpr int kGridCells = 200;     // the collision grid is kGridCells x kGridCells
+constexpr int kGridCells = 200;      // the collision grid is kGridCells x kGridCells
 constexpr int kPillarMapSize = 225;  // 15 x 15
 constexpr int kPlacementCount = 40;
 constexpr int kEnemySlots = 5;

@@ -8,7 +8,7 @@
 #include "platform/types.h"
 
 class Backend {
-   public:
+ public:
     virtual ~Backend() = default;
 
     // The thread waits with nothing ready. Move the clock forward (AdvanceClockTo), never

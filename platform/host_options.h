@@ -7,12 +7,12 @@
 
 struct HostOptions {
     bool headless = false;
-    std::string script;          // --script FILE (headless)
-    std::string screenshot;      // --screenshot OUT.png (headless)
-    std::string dumpState;       // --dump-state OUT.json (headless)
+    std::string script;                 // --script FILE (headless)
+    std::string screenshot;             // --screenshot OUT.png (headless)
+    std::string dumpState;              // --dump-state OUT.json (headless)
     std::optional<std::uint64_t> seed;  // --seed N
-    int scale = 0;               // --scale N; 0 picks the largest that fits
-    bool fullscreen = false;     // --fullscreen
-    std::string record;          // --record FILE
-    std::string replay;          // --replay FILE
+    int scale = 0;                      // --scale N; 0 picks the largest that fits
+    bool fullscreen = false;            // --fullscreen
+    std::string record;                 // --record FILE
+    std::string replay;                 // --replay FILE
 };

@@ -37,8 +37,7 @@ void UseResourceCatalog(const ResourceCatalog* catalog);
 void FillSurfaceRect(Surface& surface, const RECT& rect, std::uint32_t rgb);
 void DrawSurfaceText(Surface& surface, const FontResource& font, const wchar_t* text,
                      const RECT& rect, unsigned format, std::uint32_t rgb);
-void DrawSurfaceIcon(Surface& surface, const IconImage& image, int x, int y, int width,
-                     int height);
+void DrawSurfaceIcon(Surface& surface, const IconImage& image, int x, int y, int width, int height);
 int MeasureText(const FontResource& font, const wchar_t* text);
 
 // Drops every drawing object (ResetPlatform).

@@ -28,22 +28,22 @@ struct IconResource {
 
 struct GlyphResource {
     std::uint32_t codepoint;
-    std::int16_t left;     // from the pen position to the bitmap's left edge
-    std::int16_t top;      // from the cell's top to the bitmap's top edge
-    std::uint16_t width;   // bitmap size in pixels
+    std::int16_t left;    // from the pen position to the bitmap's left edge
+    std::int16_t top;     // from the cell's top to the bitmap's top edge
+    std::uint16_t width;  // bitmap size in pixels
     std::uint16_t height;
     std::int16_t advance;  // pen advance in pixels
     std::uint32_t offset;  // first coverage byte in FontResource::coverage
 };
 
 struct FontResource {
-    const char* name;       // for example "DejaVu Sans Bold 22"
-    int height;             // cell height in pixels
-    int averageWidth;       // average character width in pixels
-    int weight;             // 400 regular, 700 bold ...
-    int ascent;             // baseline, from the cell's top
-    bool systemFont;        // the font a new device context starts with
-    bool dialogFont;        // the font dialogs are laid out with
+    const char* name;             // for example "DejaVu Sans Bold 22"
+    int height;                   // cell height in pixels
+    int averageWidth;             // average character width in pixels
+    int weight;                   // 400 regular, 700 bold ...
+    int ascent;                   // baseline, from the cell's top
+    bool systemFont;              // the font a new device context starts with
+    bool dialogFont;              // the font dialogs are laid out with
     const GlyphResource* glyphs;  // sorted by codepoint
     int glyphCount;
     const std::uint8_t* coverage;  // 0 (none) .. 255 (full), row-major per glyph
@@ -53,10 +53,10 @@ enum class DialogItemKind : std::uint8_t { Icon, Static, Button };
 
 struct DialogItemResource {
     DialogItemKind kind;
-    int id;             // control id; -1 for none
-    int x, y, cx, cy;   // dialog units
+    int id;            // control id; -1 for none
+    int x, y, cx, cy;  // dialog units
     const wchar_t* text;
-    int iconId;         // for Icon items
+    int iconId;  // for Icon items
 };
 
 // The template form that DialogBoxIndirectParamW takes.

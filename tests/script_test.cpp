@@ -18,9 +18,9 @@
 #include "app/game_state.h"
 #include "board/board_model.h"
 #include "platform/headless/runner.h"
-#include "platform/state_dump.h"
 #include "platform/inspect.h"
 #include "platform/platform.h"
+#include "platform/state_dump.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/state_dump.h"
 #include "platform/png.h"
+#include "platform/state_dump.h"
 #include "platform/window.h"
 
 namespace {

@@ -29,7 +29,7 @@ std::string PicturesDirFrom(const std::string& home, const std::string& userDirs
             value = value.substr(1, value.size() - 2);
         }
         if (value.rfind("$HOME", 0) == 0) {
-            value = home + value.substr(5);
+            value.replace(0, 5, home);
         }
         // Only absolute paths are valid there; a folder equal to home means "no such folder".
         if (!value.empty() && value.front() == '/') {

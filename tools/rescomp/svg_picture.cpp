@@ -147,6 +147,7 @@ Image RenderSvg(const fs::path& file, int width, int height) {
                                      png.string(),
                                      file.string()};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& arg : args) {
         argv.push_back(arg.data());
     }
