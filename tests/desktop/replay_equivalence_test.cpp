@@ -212,6 +212,22 @@ int InputsSeen(const std::vector<Seen>& messages) {
     return inputs;
 }
 
+// Plays a script as the window's replay does, through the feeder; what the program saw.
+std::vector<Seen> PlayInTheWindow(const Script& script) {
+    ReplayFeeder feeder;
+    std::string error;
+    EXPECT_TRUE(feeder.Load(script, &error)) << error;
+    ResetPlatform();
+    seen.clear();
+    {
+        FeederBackend window(feeder);
+        InstallBackend(&window);
+        Program();
+        InstallBackend(nullptr);
+    }
+    return seen;
+}
+
 }  // namespace
 
 TEST(ReplayEquivalence, ARecordedGamePlaysTheSameHeadlessAndInTheWindow) {
@@ -258,17 +274,7 @@ TEST(ReplayEquivalence, ARecordedGamePlaysTheSameHeadlessAndInTheWindow) {
     ASSERT_EQ(result.status, 0) << result.message;
     EXPECT_EQ(seen, played) << "headless replay differs\n" << ReadAll(path);
 
-    ReplayFeeder feeder;
-    ASSERT_TRUE(feeder.Load(script, &error)) << error;
-    ResetPlatform();
-    seen.clear();
-    {
-        FeederBackend window(feeder);
-        InstallBackend(&window);
-        Program();
-        InstallBackend(nullptr);
-    }
-    EXPECT_EQ(seen, played) << "window replay differs\n" << ReadAll(path);
+    EXPECT_EQ(PlayInTheWindow(script), played) << "window replay differs\n" << ReadAll(path);
     ResetPlatform();
     std::filesystem::remove(path);
 }
@@ -298,17 +304,7 @@ TEST(ReplayFeeder, FollowsTheRunnersRulesForHandWrittenScripts) {
     // tap (press and release), keydown, keyup, press, release
     ASSERT_EQ(InputsSeen(headless), 6) << "every input reached the game";
 
-    ReplayFeeder feeder;
-    ASSERT_TRUE(feeder.Load(script, &error)) << error;
-    ResetPlatform();
-    seen.clear();
-    {
-        FeederBackend window(feeder);
-        InstallBackend(&window);
-        Program();
-        InstallBackend(nullptr);
-    }
-    EXPECT_EQ(seen, headless);
+    EXPECT_EQ(PlayInTheWindow(script), headless);
     ResetPlatform();
 }
 
