@@ -21,12 +21,14 @@ TEST(PlatformRandom, SeedGivesItsOwnFixedSequence) {
         std::uint64_t seed;
         std::vector<std::uint32_t> first;
     };
-    // Worked out with a separate implementation of xoshiro128** seeded through splitmix64.
+    // Worked out once with a separate implementation of PCG32 (XSH RR, the usual seeding, stream
+    // 54); seed 42 on that stream is the generator's published reference sequence.
     const Case cases[] = {
-        {0, {0xdec9045d, 0x9a089d75, 0xab77d362, 0xc3e16405}},
-        {1, {0x650941ba, 0x54d30301, 0x25d2f321, 0x3fabdca9}},
-        {20261222, {0x38a360f6, 0xc0b03893, 0x00a37af1, 0x5b65965a}},
-        {UINT64_MAX, {0x1c78f79c, 0x94a7662a, 0x211f3ea0, 0x243a6ba3}},
+        {0, {0x47c28b93, 0xb98f6a27, 0x7d3dcb1e, 0xf0761116}},
+        {1, {0x9b6bdda9, 0x0c31fc48, 0xce97f8ef, 0x822c03d4}},
+        {42, {0xa15c02b7, 0x7b47f409, 0xba1d3330, 0x83d2f293}},
+        {20261222, {0xb5335ca9, 0xb4ad9256, 0x63647939, 0x09c1fc43}},
+        {UINT64_MAX, {0x11526277, 0xe6d82672, 0xaf1798ba, 0xd0751021}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seed);
