@@ -3,39 +3,30 @@
 #include "app/game_state.h"
 #include "app/game_timers.h"
 #include "board/board_drawing.h"
+#include "board/control_pad.h"
 #include "board/level.h"
+#include "bombs/blast.h"
+#include "bombs/bomb.h"
 #include "enemies/enemy_drawing.h"
+#include "enemies/enemy_schedule.h"
+#include "flow/contact.h"
 #include "flow/hud.h"
 #include "flow/screens.h"
 #include "gfx/colors.h"
 #include "gfx/draw.h"
 #include "gfx/sprites.h"
 #include "player/player_drawing.h"
+#include "player/player_movement.h"
 
 void (*gTapHandler)(int x, int y) = HandleTap;
 
 namespace {
 
 // Each game key is a tap on its pad button; a direction key's release stops its walk.
-struct KeyTap {
-    UINT key;
-    int x;
-    int y;
-    unsigned walkTimer;  // 0: none
-};
-
-constexpr KeyTap kKeyTaps[] = {
-    {VK_LEFT, 0, 261, TIMER_MOVE_LEFT},
-    {VK_UP, 26, 261, TIMER_MOVE_UP},
-    {VK_DOWN, 51, 261, TIMER_MOVE_DOWN},
-    {VK_RIGHT, 76, 262, TIMER_MOVE_RIGHT},
-    {VK_RETURN, 101, 261, 0},
-};
-
-const KeyTap* FindKeyTap(WPARAM key) {
-    for (const KeyTap& entry : kKeyTaps) {
-        if (entry.key == key) {
-            return &entry;
+const PadButtonInfo* FindKeyTap(WPARAM key) {
+    for (const PadButtonInfo& button : kControlPad) {
+        if (button.key != 0 && button.key == key) {
+            return &button;
         }
     }
     return nullptr;
@@ -46,16 +37,16 @@ void OnKeyDown(WPARAM key) {
         return;  // a held key's repeats, or a key pressed while another is down
     }
     game.keyGate = 0;
-    if (const KeyTap* entry = FindKeyTap(key)) {
-        gTapHandler(entry->x, entry->y);
+    if (const PadButtonInfo* button = FindKeyTap(key)) {
+        gTapHandler(button->x, button->keyTapY);
     }
 }
 
 void OnKeyUp(WPARAM key) {
     game.keyGate = 1;
-    const KeyTap* entry = FindKeyTap(key);
-    if (entry != nullptr && entry->walkTimer != 0) {
-        KillTimer(game.hwndMain, entry->walkTimer);
+    const PadButtonInfo* button = FindKeyTap(key);
+    if (button != nullptr && button->walkTimer != 0) {
+        KillTimer(game.hwndMain, button->walkTimer);
     }
 }
 
@@ -70,21 +61,27 @@ void OnStylusUp() {
 void OnTimer(WPARAM id) {
     GetClientRect(game.hwndMain, &game.clientRect);
     if (id == game.fuseTimerId) {
-        // The bomb's fuse tick goes here.
+        BombTick();
     }
     if (id == game.enemyTimerId) {
         PostMessageW(game.hwndMain, WM_ENEMY_STEP, 0, 0);
     }
     if (id == game.turnTimerId) {
-        // The enemies' turn tick (and the elapsed time) goes here.
+        TurnTick();
     }
     switch (id) {
         case TIMER_MOVE_UP:
         case TIMER_MOVE_DOWN:
         case TIMER_MOVE_RIGHT:
-        case TIMER_MOVE_LEFT:     // The player's walk step, MovementTick(id), goes here.
-        case TIMER_CONTACT:       // The contact check, CheckContact(0), goes here.
-        case TIMER_KILL_MARKERS:  // Erasing the 100 markers, ClearKillMarkers, goes here.
+        case TIMER_MOVE_LEFT:
+            MovementTick(static_cast<int>(id));
+            break;
+        case TIMER_CONTACT:
+            CheckContact(0);
+            break;
+        case TIMER_KILL_MARKERS:
+            ClearKillMarkers();
+            break;
         default:
             break;
     }
@@ -163,7 +160,7 @@ LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             OnStylusUp();
             return 0;
         case WM_ENEMY_STEP:
-            // One step of the enemy scheduler goes here.
+            StepEnemies();
             return 0;
         default:
             return DefWindowProcW(window, message, wParam, lParam);

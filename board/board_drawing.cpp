@@ -2,6 +2,7 @@
 
 #include "app/game_state.h"
 #include "board/board_model.h"
+#include "board/control_pad.h"
 #include "flow/hud.h"
 #include "gfx/colors.h"
 #include "gfx/draw.h"
@@ -20,16 +21,6 @@ bool IsColumnTenTile(int n) {
     }
     return false;
 }
-
-struct PadButton {
-    int id;
-    int x;
-};
-
-constexpr PadButton kPadButtons[] = {
-    {IDB_BTN_LEFT, 0},   {IDB_BTN_UP, 26},    {IDB_BTN_DOWN, 51},
-    {IDB_BTN_RIGHT, 76}, {IDB_BTN_BOMB, 101}, {IDB_BTN_QUIT, 126},
-};
 
 void DrawTitle() {
     // From picture row 10 on, 320 rows squeezed into 304: the top ten rows never show.
@@ -96,7 +87,7 @@ void DrawBricks() {
 
 void DrawControlPad() {
     // The 32-row pictures are squeezed into the pad's 31 rows.
-    for (const PadButton& button : kPadButtons) {
-        StretchSprite(button.id, button.x, 262, 25, 31, 0, 0, 25, 32);
+    for (const PadButtonInfo& button : kControlPad) {
+        StretchSprite(button.picture, button.x, 262, 25, 31, 0, 0, 25, 32);
     }
 }

@@ -1,6 +1,8 @@
 #include "flow/hud.h"
 
 #include "app/game_state.h"
+#include "flow/contact.h"
+#include "flow/level_complete.h"
 #include "gfx/colors.h"
 #include "gfx/draw.h"
 
@@ -27,11 +29,12 @@ void DrawHud() {
     DrawPanelNumber(dc, game.elapsedTime, kTimeRect);
     if (game.elapsedTime >= kTimeLimit) {
         game.timeOver = 1;
-        // CheckContact(0) goes here: it acts on timeOver, shows the message and costs a life,
-        // all before this device context is given back.
+        // It acts on timeOver, shows the message and costs a life, all before this device
+        // context is given back.
+        CheckContact(0);
     }
     ReleaseDC(game.hwndMain, dc);
-    // The level-completion test goes here.
+    CheckLevelComplete();
 }
 
 void ShowTimeOver() {

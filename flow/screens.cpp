@@ -5,12 +5,16 @@
 #include "app/game_state.h"
 #include "app/game_timers.h"
 #include "board/board_drawing.h"
+#include "board/control_pad.h"
 #include "board/level.h"
+#include "bombs/bomb.h"
 #include "enemies/enemy_drawing.h"
+#include "flow/level_complete.h"
 #include "gfx/colors.h"
 #include "gfx/draw.h"
 #include "gfx/sprites.h"
 #include "player/player_drawing.h"
+#include "player/player_movement.h"
 
 namespace {
 
@@ -23,12 +27,6 @@ enum class TapAction {
     HelpForward,
     HelpBack,
     HelpOk,
-    MoveLeft,
-    MoveRight,
-    MoveUp,
-    MoveDown,
-    Quit,
-    Bomb,
 };
 
 // Bounds are inclusive on every side.
@@ -53,11 +51,6 @@ constexpr TapRegion kHelp1Regions[] = {
 constexpr TapRegion kHelp2Regions[] = {
     {9, 260, 23, 282, TapAction::HelpBack},
     {85, 213, 139, 235, TapAction::HelpOk},
-};
-constexpr TapRegion kPadRegions[] = {
-    {0, 261, 25, 293, TapAction::MoveLeft}, {76, 261, 100, 293, TapAction::MoveRight},
-    {26, 261, 50, 293, TapAction::MoveUp},  {51, 261, 75, 293, TapAction::MoveDown},
-    {126, 261, 150, 293, TapAction::Quit},  {101, 261, 125, 293, TapAction::Bomb},
 };
 
 // Taps from the level-completion test, never from the screen.
@@ -170,17 +163,41 @@ void TapHelpPage2(int x, int y) {
     }
 }
 
+const PadButtonInfo* FindPadButton(int x, int y) {
+    if (y < kPadTop || y > kPadBottom) {
+        return nullptr;
+    }
+    for (const PadButtonInfo& button : kControlPad) {
+        if (x >= button.x && x <= button.tapRight) {
+            return &button;
+        }
+    }
+    return nullptr;
+}
+
 void TapControlPad(int x, int y) {
-    switch (FindTapAction(kPadRegions, x, y)) {
-        case TapAction::Quit:
+    const PadButtonInfo* button = FindPadButton(x, y);
+    if (button == nullptr) {
+        return;
+    }
+    switch (button->button) {
+        case PadButton::Left:
+            StartMoveLeft();
+            break;
+        case PadButton::Right:
+            StartMoveRight();
+            break;
+        case PadButton::Up:
+            StartMoveUp();
+            break;
+        case PadButton::Down:
+            StartMoveDown();
+            break;
+        case PadButton::Quit:
             QuitToTitle();
             break;
-        case TapAction::MoveLeft:   // StartMoveLeft goes here.
-        case TapAction::MoveRight:  // StartMoveRight goes here.
-        case TapAction::MoveUp:     // StartMoveUp goes here.
-        case TapAction::MoveDown:   // StartMoveDown goes here.
-        case TapAction::Bomb:       // LayBomb goes here.
-        default:
+        case PadButton::Bomb:
+            LayBomb();
             break;
     }
 }
@@ -191,7 +208,7 @@ void TapControlPad(int x, int y) {
 // the new screen, whose regions never lie under the one just hit.
 void HandleTap(int x, int y) {
     if (x == kLevelCompleteTap && y == kLevelCompleteTap) {
-        // The level-complete sequence goes here.
+        CompleteLevel();
     }
     if (game.screenState == kScreenTitle) {
         TapTitle(x, y);
@@ -205,7 +222,7 @@ void HandleTap(int x, int y) {
         TapControlPad(x, y);
     }
     if (game.screenState == kScreenContinue) {
-        // The continue prompt's YES and NO go here.
+        TapContinuePrompt(x, y);
     }
 }
 

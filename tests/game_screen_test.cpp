@@ -423,17 +423,24 @@ TEST_F(DrawingTest, ThePanelShowsTimeAndScoreAsPlainNumbers) {
 }
 
 TEST_F(DrawingTest, TheTimeLimitIsReachedAtTwoHundredAndFifty) {
+    // At the limit the panel hands over to the time over, which ends the game at once.
     struct Case {
         std::int16_t elapsedTime;
-        int timeOver;
+        bool gameEnds;
     };
-    constexpr Case kCases[] = {{0, 0}, {249, 0}, {250, 1}, {251, 1}};
+    constexpr Case kCases[] = {{0, false}, {249, false}, {250, true}, {251, true}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.elapsedTime);
+        game.screenState = kScreenPlaying;
+        game.onTitle = 0;
+        game.lives = 2;
         game.timeOver = 0;
         game.elapsedTime = c.elapsedTime;
         DrawHud();
-        EXPECT_EQ(game.timeOver, c.timeOver);
+        EXPECT_EQ(game.timeOver, 0);
+        EXPECT_EQ(game.screenState, c.gameEnds ? kScreenTitle : kScreenPlaying);
+        EXPECT_EQ(game.elapsedTime, c.gameEnds ? 0 : c.elapsedTime);
+        EXPECT_EQ(game.lives, c.gameEnds ? 3 : 2);
     }
 }
 
