@@ -12,7 +12,7 @@
 #include "platform/inspect.h"
 #include "platform/random.h"
 #include "platform/script.h"
-#include "platform/sdl/input_recorder.h"
+#include "platform/input_recorder.h"
 #include "platform/sdl/replay_feeder.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/state_dump.h"

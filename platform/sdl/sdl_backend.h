@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/sdl/clock_pacing.h"
-#include "platform/sdl/input_recorder.h"
+#include "platform/clock_pacing.h"
+#include "platform/input_recorder.h"
 #include "platform/sdl/instance_endpoint.h"
 #include "platform/sdl/replay_feeder.h"
 

@@ -12,8 +12,8 @@
 #include "platform/headless/runner.h"
 #include "platform/platform.h"
 #include "platform/script.h"
-#include "platform/sdl/clock_pacing.h"
-#include "platform/sdl/input_recorder.h"
+#include "platform/clock_pacing.h"
+#include "platform/input_recorder.h"
 #include "platform/sdl/replay_feeder.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/sdl/clock_pacing.h"
+#include "platform/clock_pacing.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/input_recorder.h"
+#include "platform/input_recorder.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "platform/sdl/input_recorder.h"
+#include "platform/input_recorder.h"
 
 #include <cerrno>
 #include <cstring>
@@ -38,7 +38,7 @@ bool InputRecorder::Start(const std::string& path, std::uint64_t seed) {
         Fail("cannot create the file", errno);
         return false;
     }
-    Write("# A game recorded by fuselark --record.\nseed " + std::to_string(seed) + "\n");
+    Write("# A game recorded by fuselark.\nseed " + std::to_string(seed) + "\n");
     return Recording();
 }
 

@@ -1,6 +1,6 @@
-// --record FILE: writes the inputs of a game as a script that the headless runner and
-// --replay play back: the seed, then `at MS` and the input command for each input, in the
-// order and at the logical time the game received it.
+// A game's inputs written as a script (the desktop's --record, the web page's recording) that
+// the headless runner and the replays play back: the seed, then `at MS` and the input command
+// for each input, in the order and at the logical time the game received it.
 //
 // A file that cannot be written is reported once, on the error stream, and recording stops;
 // the game itself goes on.

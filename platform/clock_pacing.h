@@ -1,5 +1,6 @@
-// How the desktop moves the logical clock against the real one. The logical clock never runs
-// ahead of the real clock; it stops while the window is minimized; when the machine falls far
+// How a backend that plays in real time (the desktop window, the web page) moves the logical
+// clock against the real one. The logical clock never runs ahead of the real clock; it stops
+// while the game cannot be seen (a minimized window, a hidden page); when the machine falls far
 // behind (a stopped process, a suspended laptop) the lost time is dropped instead of being
 // played back at full speed. Pure logic over an injected real clock, so that it can be tested
 // without waiting.
