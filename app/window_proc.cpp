@@ -12,9 +12,7 @@
 #include "flow/contact.h"
 #include "flow/hud.h"
 #include "flow/screens.h"
-#include "gfx/colors.h"
 #include "gfx/draw.h"
-#include "gfx/sprites.h"
 #include "player/player_drawing.h"
 #include "player/player_movement.h"
 
@@ -87,22 +85,8 @@ void OnTimer(WPARAM id) {
     }
 }
 
-// The title picture, from its row 10, stretched onto the paint DC.
-void PaintTitle(HDC dc) {
-    game.memDc = CreateCompatibleDC(dc);
-    game.tmpBitmap = LoadBitmapW(game.hInst, IDB_TITLE);
-    game.oldBitmap = SelectObject(game.memDc, game.tmpBitmap);
-    StretchBlt(dc, 0, 0, 240, 304, game.memDc, 0, 10, 240, 320, SRCCOPY);
-    SelectObject(game.memDc, game.oldBitmap);
-    DeleteObject(game.tmpBitmap);
-    DeleteDC(game.memDc);
-    game.titleDrawn = 1;
-}
-
 void PaintGameScreen(HDC dc) {
-    GetClientRect(game.hwndMain, &game.clientRect);
-    FillRectangle(dc, game.clientRect, 1, kFloorGreen, kFloorGreen);
-    FillRectangle(dc, kPanelRect, 1, kPanelOutline, kPanelFill);
+    DrawGameBackground(dc);
     // Each renderer draws through a window DC of its own.
     DrawPlayer();
     DrawPillarsAndBorder();
@@ -116,7 +100,7 @@ void OnPaint(HWND window) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     if (game.onTitle != 0) {
-        PaintTitle(dc);
+        DrawTitlePicture(dc);
     } else {
         PaintGameScreen(dc);
     }

@@ -4,7 +4,6 @@
 #include "board/board_model.h"
 #include "board/control_pad.h"
 #include "flow/hud.h"
-#include "gfx/colors.h"
 #include "gfx/draw.h"
 #include "gfx/sprites.h"
 
@@ -23,16 +22,14 @@ bool IsColumnTenTile(int n) {
 }
 
 void DrawTitle() {
-    // From picture row 10 on, 320 rows squeezed into 304: the top ten rows never show.
-    StretchSprite(IDB_TITLE, 0, 0, 240, 304, 0, 10, 240, 320);
-    game.titleDrawn = 1;
+    game.windowDc = GetDC(game.hwndMain);
+    DrawTitlePicture(game.windowDc);
+    ReleaseDC(game.hwndMain, game.windowDc);
 }
 
 void DrawGameScreen() {
     HDC dc = GetDC(game.hwndMain);
-    GetClientRect(game.hwndMain, &game.clientRect);
-    FillRectangle(dc, game.clientRect, 1, kFloorGreen, kFloorGreen);
-    FillRectangle(dc, kPanelRect, 1, kPanelOutline, kPanelFill);
+    DrawGameBackground(dc);
     ReleaseDC(game.hwndMain, dc);
     DrawPillarsAndBorder();
     DrawBricks();

@@ -3,9 +3,6 @@
 
 #include "platform/types.h"
 
-// The control panel under the board, outlined, behind the pad and the numbers.
-constexpr RECT kPanelRect = {0, 261, 240, 294};
-
 // title != 0: the title picture; title = 0: the game screen without player and enemies.
 void ShowScreen(int title);
 // The 30 pillars, the right border column and the panel label.

@@ -2,25 +2,30 @@
 
 #include "app/game_state.h"
 #include "gfx/colors.h"
+#include "gfx/sprites.h"
 
 namespace {
 
 constexpr BYTE kGreekCharset = 161;
 
-// Takes the window's device context and selects a freshly loaded picture into a memory
-// device context beside it.
-void BeginSpriteCopy(int id) {
-    game.windowDc = GetDC(game.hwndMain);
-    game.memDc = CreateCompatibleDC(game.windowDc);
+// Selects a freshly loaded picture into a memory device context beside dc.
+void BeginPictureCopy(HDC dc, int id) {
+    game.memDc = CreateCompatibleDC(dc);
     game.tmpBitmap = LoadBitmapW(game.hInst, id);
     game.oldBitmap = SelectObject(game.memDc, game.tmpBitmap);
 }
 
-void EndSpriteCopy() {
+void EndPictureCopy() {
     SelectObject(game.memDc, game.oldBitmap);
     DeleteObject(game.tmpBitmap);
     DeleteDC(game.memDc);
-    ReleaseDC(game.hwndMain, game.windowDc);
+}
+
+void StretchPicture(HDC dc, int id, int dx, int dy, int dw, int dh, int sx, int sy, int sw,
+                    int sh) {
+    BeginPictureCopy(dc, id);
+    StretchBlt(dc, dx, dy, dw, dh, game.memDc, sx, sy, sw, sh, SRCCOPY);
+    EndPictureCopy();
 }
 
 HFONT CreateGameFont(LONG height, LONG width, LONG weight) {
@@ -35,15 +40,29 @@ HFONT CreateGameFont(LONG height, LONG width, LONG weight) {
 }  // namespace
 
 void BlitSprite(int id, int x, int y, int width, int height) {
-    BeginSpriteCopy(id);
+    game.windowDc = GetDC(game.hwndMain);
+    BeginPictureCopy(game.windowDc, id);
     BitBlt(game.windowDc, x, y, width, height, game.memDc, 0, 0, SRCCOPY);
-    EndSpriteCopy();
+    EndPictureCopy();
+    ReleaseDC(game.hwndMain, game.windowDc);
 }
 
 void StretchSprite(int id, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh) {
-    BeginSpriteCopy(id);
-    StretchBlt(game.windowDc, dx, dy, dw, dh, game.memDc, sx, sy, sw, sh, SRCCOPY);
-    EndSpriteCopy();
+    game.windowDc = GetDC(game.hwndMain);
+    StretchPicture(game.windowDc, id, dx, dy, dw, dh, sx, sy, sw, sh);
+    ReleaseDC(game.hwndMain, game.windowDc);
+}
+
+void DrawTitlePicture(HDC dc) {
+    // From picture row 10 on, 320 rows squeezed into 304: the top ten rows never show.
+    StretchPicture(dc, IDB_TITLE, 0, 0, 240, 304, 0, 10, 240, 320);
+    game.titleDrawn = 1;
+}
+
+void DrawGameBackground(HDC dc) {
+    GetClientRect(game.hwndMain, &game.clientRect);
+    FillRectangle(dc, game.clientRect, 1, kFloorGreen, kFloorGreen);
+    FillRectangle(dc, kPanelRect, 1, kPanelOutline, kPanelFill);
 }
 
 void FillRectangle(HDC dc, const RECT& rect, int penWidth, COLORREF penColor, COLORREF brushColor) {

@@ -9,6 +9,12 @@
 void BlitSprite(int id, int x, int y, int width, int height);
 // Copies the source rectangle (sx, sy, sw x sh) of picture `id` scaled onto (dx, dy, dw x dh).
 void StretchSprite(int id, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh);
+// The title picture onto dc, which records that the title has been drawn.
+void DrawTitlePicture(HDC dc);
+// The game screen's background onto dc: the whole client area floor green, and the panel.
+void DrawGameBackground(HDC dc);
+// The control panel under the board, outlined, behind the pad and the numbers.
+constexpr RECT kPanelRect = {0, 261, 240, 294};
 // Draws rect on dc with a solid pen of penWidth and penColor and a solid brush of brushColor.
 void FillRectangle(HDC dc, const RECT& rect, int penWidth, COLORREF penColor, COLORREF brushColor);
 // Draws rect on dc with a black brush, outlined by the device context's own pen.
