@@ -1,6 +1,6 @@
 // Runs timers of 3, 11, 20 and 25 ms together, as in play, in a real window paced by the
 // real clock, and reports how many ticks each achieved a second against its nominal rate,
-// and the CPU time the process used. Every 3 ms tick marks the picture changed, so that a
+// and the CPU time the process used. Every 3 ms tick draws a pixel, so that a
 // frame is presented at each display refresh as in play.
 //
 //   fuselark_tick_rates [SECONDS] [--no-draw]
@@ -16,7 +16,6 @@
 #include <sys/resource.h>
 
 #include "platform/backend.h"
-#include "platform/internal.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -37,7 +36,10 @@ LRESULT BenchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             }
             ++ticks[wParam];
             if (wParam == 3 && draw) {
-                NotifyScreenChanged();
+                // A dot drawn, as the game draws: the picture changed, so it is presented.
+                HDC dc = GetDC(window);
+                Rectangle(dc, 0, 0, 1, 1);
+                ReleaseDC(window, dc);
             }
             return 0;
         case WM_DESTROY:

@@ -25,6 +25,10 @@ std::string At(int col) {
 
 }  // namespace
 
+BoardShape BoardFixtureShape() {
+    return {kBoardRows, kBoardColumns};
+}
+
 std::string CheckBoardFixture(const std::vector<std::string>& rows, int* badRow) {
     *badRow = -1;
     if (rows.size() != kBoardRows) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/resource_catalog.h"
 #include "platform/types.h"
 
 class Backend {
@@ -54,6 +55,9 @@ HWND MainWindow();
 // What the main window shows: its framebuffer with any open dialog drawn over it, as
 // kClientWidth x kClientHeight pixels 0x00RRGGBB, row-major.
 void ComposeScreen(std::uint32_t* out);
+
+// The compiled icon of that id (a window's own icon), or null.
+const IconResource* FindIconResource(int id);
 
 // Whether the window has a running timer of that id.
 bool TimerRunning(HWND window, std::uintptr_t id);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "platform/backend.h"
 #include "platform/queue.h"
 #include "platform/text.h"
 #include "platform/window.h"

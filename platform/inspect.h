@@ -25,8 +25,14 @@ struct InspectTable {
 // Every field of the game's record.
 const InspectTable& GameFields();
 
-// A board fixture: 13 rows of 11 characters. Returns "" when it can be loaded, otherwise
-// what is wrong with it and, in badRow, the row (0-based) where it is wrong.
+// A board fixture is the game's board as text: so many rows of so many characters each.
+struct BoardShape {
+    int rows = 0;
+    int columns = 0;
+};
+BoardShape BoardFixtureShape();
+// Checks a fixture of that shape. Returns "" when it can be loaded, otherwise what is wrong
+// with it and, in badRow, the row (0-based) where it is wrong.
 std::string CheckBoardFixture(const std::vector<std::string>& rows, int* badRow);
 // Loads a fixture that CheckBoardFixture accepted into the board model; draws nothing.
 void LoadBoardFixture(const std::vector<std::string>& rows);

@@ -21,7 +21,6 @@ void NotifyScreenChanged();           // after drawing into a window surface
 
 // resources.cpp
 const BitmapResource* FindBitmapResource(int id);
-const IconResource* FindIconResource(int id);
 const DialogResource* FindDialogResource(int id);
 const FontResource* SystemFont();
 const FontResource* DialogFont();

@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr int kBoardFixtureRows = 13;
-constexpr int kBoardFixtureColumns = 11;
-
 // Each command's name, how many arguments follow it and the usage shown when the count is off.
 struct CommandForm {
     const char* name;
@@ -39,7 +36,7 @@ constexpr CommandForm kCommands[] = {
     {"expect-pixel", ScriptOp::ExpectPixel, 3, "expect-pixel X Y RRGGBB"},
     {"expect-timer", ScriptOp::ExpectTimer, 2, "expect-timer ID running|stopped"},
     {"expect-ended", ScriptOp::ExpectEnded, 0, "expect-ended"},
-    {"board", ScriptOp::Board, 0, "board (then 13 rows of 11 characters)"},
+    {"board", ScriptOp::Board, 0, "board (then the rows of the board)"},
     {"screenshot", ScriptOp::Screenshot, 1, "screenshot FILE"},
     {"dump", ScriptOp::Dump, 1, "dump FILE"},
 };
@@ -230,22 +227,27 @@ ScriptCommand ParseCommand(const std::vector<std::string>& words, const ScriptWo
     return command;
 }
 
-// The 13 rows of a board fixture from lines[first] on, checked.
+// The rows of a board fixture from lines[first] on, checked.
 std::vector<std::string> TakeBoardRows(const std::vector<std::string>& lines, std::size_t first,
                                        const ScriptWorld& world) {
+    const auto rowCount = static_cast<std::size_t>(world.board.rows);
+    const auto columns = static_cast<std::size_t>(world.board.columns);
+    if (rowCount == 0) {
+        throw LineError{"board: this program has no board"};
+    }
     std::vector<std::string> rows;
-    for (std::size_t i = first; i < lines.size() && rows.size() < kBoardFixtureRows; ++i) {
+    for (std::size_t i = first; i < lines.size() && rows.size() < rowCount; ++i) {
         rows.push_back(lines[i]);
     }
-    if (rows.size() < kBoardFixtureRows) {
-        throw LineError{"board: the file ends after " + std::to_string(rows.size()) +
-                        " of 13 rows"};
+    if (rows.size() < rowCount) {
+        throw LineError{"board: the file ends after " + std::to_string(rows.size()) + " of " +
+                        std::to_string(rowCount) + " rows"};
     }
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        if (rows[row].size() != kBoardFixtureColumns) {
-            throw LineError{
-                "board row has " + std::to_string(rows[row].size()) + " characters, expected 11",
-                1 + static_cast<int>(row)};
+        if (rows[row].size() != columns) {
+            throw LineError{"board row has " + std::to_string(rows[row].size()) +
+                                " characters, expected " + std::to_string(columns),
+                            1 + static_cast<int>(row)};
         }
     }
     int badRow = -1;
@@ -426,7 +428,7 @@ bool ParseScript(const std::string& fileName, const std::string& text, const Scr
                 result.seed = command.number;
             } else if (command.op == ScriptOp::Board) {
                 command.board = TakeBoardRows(lines, i + 1, world);
-                i += kBoardFixtureRows;
+                i += command.board.size();
             }
             if (command.op != ScriptOp::Seed) {
                 result.commands.push_back(command);
@@ -462,5 +464,5 @@ bool LoadScript(const std::string& path, const ScriptWorld& world, Script* scrip
 }
 
 ScriptWorld GameWorld() {
-    return {&GameFields(), CheckBoardFixture, LoadBoardFixture};
+    return {&GameFields(), BoardFixtureShape(), CheckBoardFixture, LoadBoardFixture};
 }

@@ -60,13 +60,14 @@ struct ScriptCommand {
     bool running = false;            // expect-timer
     FieldRef field;                  // set, expect
     std::string path;                // screenshot, dump
-    std::vector<std::string> board;  // 13 rows of 11 characters
+    std::vector<std::string> board;  // the rows of a board fixture
 };
 
 // What a script can reach of the program it drives. The headless runner gives the game's
 // table and board fixture; tests give their own.
 struct ScriptWorld {
     const InspectTable* fields = nullptr;
+    BoardShape board = {};  // a board fixture's rows and columns; no rows: no board command
     std::string (*checkBoard)(const std::vector<std::string>& rows, int* badRow) = nullptr;
     void (*loadBoard)(const std::vector<std::string>& rows) = nullptr;
 };

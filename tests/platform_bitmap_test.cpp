@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 #include "support/drawing_catalog.h"

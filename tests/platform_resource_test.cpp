@@ -1,6 +1,7 @@
 // Look-ups in the compiled resources: by id, with null for anything unknown.
 #include <gtest/gtest.h>
 
+#include "platform/backend.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 #include "support/drawing_catalog.h"

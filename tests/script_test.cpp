@@ -78,7 +78,7 @@ const InspectField kTinyFields[] = {
 };
 const InspectTable kTinyTable{kTinyFields, static_cast<int>(std::size(kTinyFields))};
 
-// Tiny programs have a board of their own: rows of the right shape, where 'x' is refused.
+// Tiny programs have a board of their own: 4 rows of 5 characters, where 'x' is refused.
 std::vector<std::string> loadedBoard;
 std::string CheckTinyBoard(const std::vector<std::string>& rows, int* badRow) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -93,7 +93,7 @@ void LoadTinyBoard(const std::vector<std::string>& rows) {
     loadedBoard = rows;
 }
 
-const ScriptWorld kTinyWorld{&kTinyTable, CheckTinyBoard, LoadTinyBoard};
+const ScriptWorld kTinyWorld{&kTinyTable, {4, 5}, CheckTinyBoard, LoadTinyBoard};
 
 // The tiny program: one window, a 100 ms timer of id 7, a green screen, and input counted.
 constexpr std::uintptr_t kTinyTimer = 7;
@@ -321,27 +321,30 @@ TEST(ScriptParse, BadLinesAreReportedWithFileAndLine) {
     }
 }
 
-TEST(ScriptParse, BoardTakesThirteenRowsAndPointsAtTheBadOne) {
-    const std::string row = "...........\n";
-    std::string rows;
-    for (int i = 0; i < 13; ++i) {
-        rows += row;
-    }
+TEST(ScriptParse, BoardTakesTheWorldsRowsAndPointsAtTheBadOne) {
+    const std::string rows = "ab...\n.....\n.....\n...cd\n";
     const Script script = Parse("wait 0\nboard\n" + rows + "wait 5\n");
     ASSERT_EQ(script.commands.size(), 3u);
     EXPECT_EQ(script.commands[1].op, ScriptOp::Board);
-    EXPECT_EQ(script.commands[1].board.size(), 13u);
-    EXPECT_EQ(script.commands[2].line, 16);
+    EXPECT_EQ(script.commands[1].board,
+              (std::vector<std::string>{"ab...", ".....", ".....", "...cd"}));
+    EXPECT_EQ(script.commands[2].line, 7);
 
-    std::string shortRow = rows;
-    shortRow.replace(row.size() * 4, row.size(), "..........\n");
-    EXPECT_EQ(ParseError("board\n" + shortRow),
-              "t.scn:6: board row has 10 characters, expected 11");
-    EXPECT_EQ(ParseError("board\n" + row + row),
-              "t.scn:1: board: the file ends after 2 of 13 rows");
-    std::string refused = rows;
-    refused.replace(row.size() * 12, row.size(), "....x......\n");
-    EXPECT_EQ(ParseError("wait 0\nboard\n" + refused), "t.scn:15: no x here");
+    const struct {
+        std::string text;
+        const char* message;
+    } kBad[] = {
+        {"board\n.....\n....\n.....\n.....\n", "t.scn:3: board row has 4 characters, expected 5"},
+        {"board\n.....\n.....\n.....\n......\n", "t.scn:5: board row has 6 characters, expected 5"},
+        {"board\n.....\n.....\n", "t.scn:1: board: the file ends after 2 of 4 rows"},
+        {"wait 0\nboard\n.....\n.....\n.....\n..x..\n", "t.scn:6: no x here"},
+    };
+    for (const auto& c : kBad) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseError(c.text), c.message);
+    }
+    EXPECT_EQ(ParseError("board\n", ScriptWorld{&kTinyTable}),
+              "t.scn:1: board: this program has no board");
 }
 
 TEST(ScriptParse, FieldsResolveAgainstTheGamesRecord) {
@@ -697,13 +700,8 @@ TEST(ScriptRunner, AfterTheProgramEndsOnlyChecksAndOutputsMayFollow) {
 }
 
 TEST(ScriptRunner, BoardCommandLoadsThroughTheWorld) {
-    std::string rows;
-    for (int i = 0; i < 13; ++i) {
-        rows += "B..........\n";
-    }
-    EXPECT_EQ(PlayTiny("board\n" + rows).status, 0);
-    ASSERT_EQ(loadedBoard.size(), 13u);
-    EXPECT_EQ(loadedBoard[12], "B..........");
+    EXPECT_EQ(PlayTiny("board\nB....\n.....\n.....\n....B\n").status, 0);
+    EXPECT_EQ(loadedBoard, (std::vector<std::string>{"B....", ".....", ".....", "....B"}));
 }
 
 TEST(ScriptRunner, SeedComesFromTheOptionsThenTheScriptThenOne) {

@@ -52,16 +52,15 @@ PlayResult PlayScript(const Script& script, const ScriptWorld& world, const Play
     return result;
 }
 
-int RunHeadless(const HostOptions& options) {
+int RunHeadless(const std::string& scriptPath, const PlayOutputs& outputs) {
     const ScriptWorld world = GameWorld();
     Script script;
     std::string error;
-    if (!LoadScript(options.script, world, &script, &error)) {
+    if (!LoadScript(scriptPath, world, &script, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    const PlayResult result =
-        PlayScript(script, world, {options.seed, options.screenshot, options.dumpState}, RunGame);
+    const PlayResult result = PlayScript(script, world, outputs, RunGame);
     if (result.status != 0) {
         std::fprintf(stderr, "%s\n", result.message.c_str());
     }

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/host_options.h"
 #include "platform/script.h"
 
 struct PlayOutputs {
@@ -26,6 +25,6 @@ struct PlayResult {
 PlayResult PlayScript(const Script& script, const ScriptWorld& world, const PlayOutputs& outputs,
                       int (*program)());
 
-// fuselark --headless: loads options.script, plays it against the game and returns the
-// process's exit status, with any message on stderr.
-int RunHeadless(const HostOptions& options);
+// fuselark --headless: loads the script, plays it against the game and returns the process's
+// exit status, with any message on stderr.
+int RunHeadless(const std::string& scriptPath, const PlayOutputs& outputs);

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "platform/headless/runner.h"
-#include "platform/host_options.h"
+#include "platform/host/host_options.h"
 
 #ifdef FUSELARK_DESKTOP
 #include "platform/sdl/desktop.h"
@@ -248,11 +248,12 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     if (options.headless) {
-        return RunHeadless(options);
+        return RunHeadless(options.script, {options.seed, options.screenshot, options.dumpState});
     }
 #ifdef FUSELARK_DESKTOP
     // The window host seeds the generator itself: from --seed, a replay's seed or the clock.
-    return RunDesktop(options);
+    return RunDesktop(
+        {options.seed, options.scale, options.fullscreen, options.record, options.replay});
 #else
     std::fprintf(stderr,
                  "fuselark: this build has no window, run it as --headless --script FILE\n");

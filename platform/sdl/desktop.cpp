@@ -64,7 +64,7 @@ bool ShowsOnAScreen() {
 
 }  // namespace
 
-int RunDesktop(const HostOptions& options) {
+int RunDesktop(const DesktopOptions& options) {
     // A bad replay file is found before any window opens.
     std::optional<ReplayFeeder> replay;
     std::optional<std::uint64_t> scriptSeed;

@@ -1,7 +1,7 @@
 // The desktop backend's window: opening and closing it, renderer, icon, raising, fullscreen.
 #include <string>
 
-#include "platform/internal.h"
+#include "platform/backend.h"
 #include "platform/sdl/scaling.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_backend_private.h"

@@ -1,9 +1,7 @@
 #include "tools/rescomp/contact_sheet.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
+#include <freetype/freetype.h>
 #include <string>
 #include <vector>
 

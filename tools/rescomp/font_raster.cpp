@@ -1,11 +1,9 @@
 #include "tools/rescomp/font_raster.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <freetype/freetype.h>
 #include <memory>
 
 #include "tools/rescomp/error.h"
