@@ -18,6 +18,7 @@
 #include "platform/window_table.h"
 #include "support/fake_backend.h"
 #include "support/game_window.h"
+#include "support/pause_watcher.h"
 
 namespace {
 
@@ -43,15 +44,6 @@ bool RowsEqual(const Screen& a, const Screen& b, int top, int bottom) {
     return std::equal(a.begin() + top * kClientWidth, a.begin() + bottom * kClientWidth,
                       b.begin() + top * kClientWidth);
 }
-
-// Keeps what the screen showed when the game went to sleep.
-struct SleepWatcher : FakeBackend {
-    void SleepFor(std::uint32_t ms) override {
-        atSleep.push_back(CaptureScreen());
-        FakeBackend::SleepFor(ms);
-    }
-    std::vector<Screen> atSleep;
-};
 
 // While the About dialog is open: notes its version line, then presses its OK button.
 struct AboutWatcher : FakeBackend {
@@ -199,7 +191,7 @@ TEST_F(ScreensTest, KeysDoNothingOnTheMenuScreens) {
 }
 
 TEST_F(ScreensTest, StartPausesOnLifeAndLevelThenPlaysTheBoardInPlace) {
-    SleepWatcher backend;
+    PauseWatcher backend;
     game.score = 700;
     game.elapsedTime = 42;
     game.lives = 2;
@@ -261,7 +253,7 @@ TEST_F(ScreensTest, StartShowsLifeOneWhateverTheLivesAndTheCurrentLevel) {
     // level, lives -> the screen during the pause
     auto pausedScreen = [this](int level, int lives) {
         SetUp();
-        SleepWatcher backend;
+        PauseWatcher backend;
         game.level = level;
         game.lives = static_cast<std::int16_t>(lives);
         HandleTap(30, 245);
@@ -294,7 +286,7 @@ TEST_F(ScreensTest, StartShowsItsTextsOnBlackThenThePlayerAndTheLevelsEnemies) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.level);
         SetUp();
-        SleepWatcher backend;
+        PauseWatcher backend;
         game.level = c.level;
         HandleTap(30, 245);
 
