@@ -139,7 +139,7 @@ TEST_F(ScreensTest, RegionsActAtTheirInclusiveEdgesAndNowhereElse) {
         {kScreenHelp2, 100, 212, kScreenHelp2},
         {kScreenHelp2, 100, 236, kScreenHelp2},
         {kScreenHelp2, 215, 260, kScreenHelp2},  // page 1's forward arrow
-        // Playing: the quit button; the other buttons' actions come with their own parts.
+        // Playing: only the quit button leaves play; the bomb button beside it does not.
         {kScreenPlaying, 126, 261, kScreenTitle},
         {kScreenPlaying, 150, 293, kScreenTitle},
         {kScreenPlaying, 151, 270, kScreenPlaying},
