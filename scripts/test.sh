@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and runs every test: once in an ordinary build and
-# once with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, checks the formatting, builds the game and runs every test: once in
+# an ordinary build, where clang-tidy also checks every source, and once with AddressSanitizer
+# and UndefinedBehaviorSanitizer. JOBS=N limits the parallel jobs (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 install_missing "${build_packages[@]}" "${test_packages[@]}"
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
+export JOBS=$jobs
+
+bash scripts/check_format.sh
 
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs"
+bash scripts/tidy.sh build/test
 
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DFUSELARK_SANITIZE=ON
 cmake --build build/sanitize -j"$jobs"

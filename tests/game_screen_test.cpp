@@ -157,8 +157,8 @@ class GameScreenTest : public DrawingTest, public ::testing::WithParamInterface<
 
 INSTANTIATE_TEST_SUITE_P(Pictures, GameScreenTest,
                          ::testing::Values(Pictures::Compiled, Pictures::Patterned),
-                         [](const ::testing::TestParamInfo<Pictures>& info) {
-                             return info.param == Pictures::Compiled ? "Compiled" : "Patterned";
+                         [](const ::testing::TestParamInfo<Pictures>& pictures) {
+                             return pictures.param == Pictures::Compiled ? "Compiled" : "Patterned";
                          });
 
 // A board with bricks in column 10 (tiles 11, 22 and 143), a blasted entry and the door's
@@ -365,7 +365,7 @@ Screen ExpectTimeOverShown() {
     Surface expected = SurfaceOf(before);
     DrawSurfaceText(expected, Font(NearestFont(22, 12, 700)), L" TIME OVER", {0, 35, 240, 80},
                     DT_CENTER, 0xFF0000);
-    const Screen after;
+    Screen after;
     ExpectScreen(after, expected);
     return after;
 }

@@ -1,6 +1,6 @@
-#include "platform/clock_pacing.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/clock_pacing.h"
 
 namespace {
 

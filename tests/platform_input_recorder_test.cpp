@@ -1,11 +1,10 @@
-#include "platform/input_recorder.h"
-
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <unistd.h>
 
+#include "platform/input_recorder.h"
 #include "platform/script.h"
 
 namespace {

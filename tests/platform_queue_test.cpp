@@ -40,6 +40,7 @@ class PlatformQueue : public ::testing::Test {
 
     static std::vector<UINT> Messages(const std::vector<MSG>& taken) {
         std::vector<UINT> out;
+        out.reserve(taken.size());
         for (const MSG& m : taken) {
             out.push_back(m.message);
         }

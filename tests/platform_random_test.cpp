@@ -9,9 +9,9 @@ namespace {
 
 std::vector<std::uint32_t> FirstFour(std::uint64_t seed) {
     SeedRandom(seed);
-    std::vector<std::uint32_t> out;
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(Random());
+    std::vector<std::uint32_t> out(4);
+    for (std::uint32_t& value : out) {
+        value = Random();
     }
     return out;
 }

@@ -17,35 +17,35 @@ constexpr std::uint64_t kLatestTime = std::numeric_limits<std::int64_t>::max();
 
 }  // namespace
 
-ScriptPlayer::ScriptPlayer(const Script& toPlay, const ScriptWorld& reach,
+ScriptPlayer::ScriptPlayer(const Script& script, const ScriptWorld& world,
                            std::function<void()> atEnd)
-    : script(toPlay), world(reach), endOutputs(std::move(atEnd)) {}
+    : script_(script), world_(world), endOutputs_(std::move(atEnd)) {}
 
 void ScriptPlayer::SleepFor(std::uint32_t ms) {
     AdvanceClockTo(LogicalNow() + ms);
 }
 
 void ScriptPlayer::WaitForInput(bool hasDeadline, std::uint64_t deadline) {
-    if (quitPosted) {
-        if (++waitsAfterQuit > kWaitsAllowedAfterQuit) {
-            throw ScriptStop{1, script.fileName + ": the program did not end after the script"};
+    if (quitPosted_) {
+        if (++waitsAfterQuit_ > kWaitsAllowedAfterQuit) {
+            throw ScriptStop{1, script_.fileName + ": the program did not end after the script"};
         }
         return;
     }
-    if (!pending.empty()) {
-        const PendingInput input = pending.front();
-        pending.pop_front();
+    if (!pending_.empty()) {
+        const PendingInput input = pending_.front();
+        pending_.pop_front();
         PostInput(MainWindow(), input.message, input.wParam, input.lParam);
         return;
     }
-    if (waiting) {
+    if (waiting_) {
         const std::uint64_t now = LogicalNow();
-        if (hasDeadline && deadline <= target) {
+        if (hasDeadline && deadline <= target_) {
             AdvanceClockTo(std::max(deadline, now));
             return;
         }
-        AdvanceClockTo(std::max(target, now));
-        waiting = false;
+        AdvanceClockTo(std::max(target_, now));
+        waiting_ = false;
     }
     RunCommandsUntilWait();
 }
@@ -55,21 +55,21 @@ void ScriptPlayer::Queue(const ScriptCommand& command) {
     switch (command.op) {
         case ScriptOp::Press:
         case ScriptOp::Tap:
-            lastPressX = static_cast<WORD>(command.x);
-            lastPressY = static_cast<WORD>(command.y);
-            pending.push_back({WM_LBUTTONDOWN, MK_LBUTTON, at});
+            lastPressX_ = static_cast<WORD>(command.x);
+            lastPressY_ = static_cast<WORD>(command.y);
+            pending_.push_back({WM_LBUTTONDOWN, MK_LBUTTON, at});
             if (command.op == ScriptOp::Tap) {
-                pending.push_back({WM_LBUTTONUP, 0, at});
+                pending_.push_back({WM_LBUTTONUP, 0, at});
             }
             break;
         case ScriptOp::Release:
-            pending.push_back({WM_LBUTTONUP, 0, MAKELPARAM(lastPressX, lastPressY)});
+            pending_.push_back({WM_LBUTTONUP, 0, MAKELPARAM(lastPressX_, lastPressY_)});
             break;
         case ScriptOp::KeyDown:
-            pending.push_back({WM_KEYDOWN, command.key, 0});
+            pending_.push_back({WM_KEYDOWN, command.key, 0});
             break;
         case ScriptOp::KeyUp:
-            pending.push_back({WM_KEYUP, command.key, 0});
+            pending_.push_back({WM_KEYUP, command.key, 0});
             break;
         default:
             break;
@@ -77,51 +77,51 @@ void ScriptPlayer::Queue(const ScriptCommand& command) {
 }
 
 void ScriptPlayer::RunCommandsUntilWait() {
-    while (nextCommand < script.commands.size()) {
-        const ScriptCommand& command = script.commands[nextCommand++];
+    while (nextCommand_ < script_.commands.size()) {
+        const ScriptCommand& command = script_.commands[nextCommand_++];
         if (IsInputOp(command.op)) {
             Queue(command);
         } else if (IsWaitOp(command.op)) {
             const std::uint64_t now = LogicalNow();
             if (command.op == ScriptOp::Wait &&
                 command.number > kLatestTime - std::min(now, kLatestTime)) {
-                throw ScriptStop{2, script.fileName + ":" + std::to_string(command.line) +
+                throw ScriptStop{2, script_.fileName + ":" + std::to_string(command.line) +
                                         ": wait: the clock would pass " +
                                         std::to_string(kLatestTime) + " ms"};
             }
-            target = command.op == ScriptOp::Wait ? now + command.number
-                                                  : std::max<std::uint64_t>(command.number, now);
-            waiting = true;
+            target_ = command.op == ScriptOp::Wait ? now + command.number
+                                                   : std::max<std::uint64_t>(command.number, now);
+            waiting_ = true;
             return;
         } else {
-            RunCommandNow(script, command, world, false);
+            RunCommandNow(script_, command, world_, false);
         }
     }
-    if (!finalWaitDone) {
-        finalWaitDone = true;
-        target = LogicalNow();
-        waiting = true;
+    if (!finalWaitDone_) {
+        finalWaitDone_ = true;
+        target_ = LogicalNow();
+        waiting_ = true;
         return;
     }
-    if (endOutputs) {
-        endOutputs();
+    if (endOutputs_) {
+        endOutputs_();
     }
-    quitPosted = true;
+    quitPosted_ = true;
     PostQuitMessage(0);
 }
 
 void ScriptPlayer::FinishAfterProgramEnded() {
     // Input still queued went to a window that is gone, as the release of a tap on Exit does.
-    pending.clear();
-    while (nextCommand < script.commands.size()) {
-        const ScriptCommand& command = script.commands[nextCommand++];
+    pending_.clear();
+    while (nextCommand_ < script_.commands.size()) {
+        const ScriptCommand& command = script_.commands[nextCommand_++];
         if (IsInputOp(command.op) || IsWaitOp(command.op)) {
-            throw ScriptStop{1, script.fileName + ":" + std::to_string(command.line) +
+            throw ScriptStop{1, script_.fileName + ":" + std::to_string(command.line) +
                                     ": the program has ended"};
         }
-        RunCommandNow(script, command, world, true);
+        RunCommandNow(script_, command, world_, true);
     }
-    if (endOutputs) {
-        endOutputs();
+    if (endOutputs_) {
+        endOutputs_();
     }
 }

@@ -24,13 +24,13 @@
 class ScriptPlayer : public Backend {
  public:
     // atEnd runs once, at the end of the script, before the program is told to quit.
-    ScriptPlayer(const Script& toPlay, const ScriptWorld& reach, std::function<void()> atEnd);
+    ScriptPlayer(const Script& script, const ScriptWorld& world, std::function<void()> atEnd);
 
     void WaitForInput(bool hasDeadline, std::uint64_t deadline) override;
     void SleepFor(std::uint32_t ms) override;
 
     // Whether the player itself ended the program at the end of the script.
-    bool QuitPosted() const { return quitPosted; }
+    bool QuitPosted() const { return quitPosted_; }
 
     // After the program's message loop has returned by itself: drops input still queued and
     // runs what is left of the script, where only checks and output may stand, then the end
@@ -47,16 +47,16 @@ class ScriptPlayer : public Backend {
     void RunCommandsUntilWait();
     void Queue(const ScriptCommand& command);
 
-    const Script& script;
-    const ScriptWorld& world;
-    std::function<void()> endOutputs;
-    std::size_t nextCommand = 0;
-    std::deque<PendingInput> pending;
-    bool waiting = false;
-    std::uint64_t target = 0;
-    bool finalWaitDone = false;
-    bool quitPosted = false;
-    std::uint64_t waitsAfterQuit = 0;
-    WORD lastPressX = 0;
-    WORD lastPressY = 0;
+    const Script& script_;
+    const ScriptWorld& world_;
+    std::function<void()> endOutputs_;
+    std::size_t nextCommand_ = 0;
+    std::deque<PendingInput> pending_;
+    bool waiting_ = false;
+    std::uint64_t target_ = 0;
+    bool finalWaitDone_ = false;
+    bool quitPosted_ = false;
+    std::uint64_t waitsAfterQuit_ = 0;
+    WORD lastPressX_ = 0;
+    WORD lastPressY_ = 0;
 };

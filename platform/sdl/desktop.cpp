@@ -9,10 +9,10 @@
 #include <optional>
 
 #include "platform/backend.h"
+#include "platform/input_recorder.h"
 #include "platform/inspect.h"
 #include "platform/random.h"
 #include "platform/script.h"
-#include "platform/input_recorder.h"
 #include "platform/sdl/replay_feeder.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/state_dump.h"

@@ -22,34 +22,34 @@ class InstanceEndpointTest : public testing::Test {
     void SetUp() override {
         char pattern[] = "/tmp/fuselark-runtime-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir = pattern;
         const char* old = std::getenv("XDG_RUNTIME_DIR");
-        oldRuntime_ = old ? old : "";
-        hadRuntime_ = old != nullptr;
-        setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
+        oldRuntime = old ? old : "";
+        hadRuntime = old != nullptr;
+        setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
     }
     void TearDown() override {
-        if (hadRuntime_) {
-            setenv("XDG_RUNTIME_DIR", oldRuntime_.c_str(), 1);
+        if (hadRuntime) {
+            setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
         } else {
             unsetenv("XDG_RUNTIME_DIR");
         }
-        std::filesystem::remove_all(dir_);
+        std::filesystem::remove_all(dir);
     }
 
     // Counts "raise" requests as the running copy sees them.
     std::function<void()> CountRaises() {
         return [this] {
-            std::lock_guard<std::mutex> lock(mutex_);
-            ++raises_;
-            changed_.notify_all();
+            std::lock_guard<std::mutex> lock(mutex);
+            ++raises;
+            changed.notify_all();
         };
     }
     int RaisesAfterWaiting(int expected,
                            std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait_for(lock, timeout, [&] { return raises_ >= expected; });
-        return raises_;
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait_for(lock, timeout, [&] { return raises >= expected; });
+        return raises;
     }
 
     // Connects, sends text and closes, as a client other than the game would.
@@ -57,7 +57,7 @@ class InstanceEndpointTest : public testing::Test {
         int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un un{};
         un.sun_family = AF_UNIX;
-        std::string path = dir_ + "/fuselark-" + kKey + ".sock";
+        std::string path = dir + "/fuselark-" + kKey + ".sock";
         std::strcpy(un.sun_path, path.c_str());
         const int connected = connect(fd, reinterpret_cast<sockaddr*>(&un), sizeof(un));
         const ssize_t written = connected == 0 ? write(fd, text.data(), text.size()) : -1;
@@ -66,12 +66,12 @@ class InstanceEndpointTest : public testing::Test {
         ASSERT_EQ(written, static_cast<ssize_t>(text.size()));
     }
 
-    std::string dir_;
-    std::string oldRuntime_;
-    bool hadRuntime_ = false;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    int raises_ = 0;
+    std::string dir;
+    std::string oldRuntime;
+    bool hadRuntime = false;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int raises = 0;
 };
 
 }  // namespace
@@ -120,7 +120,7 @@ TEST_F(InstanceEndpointTest, OnlyTheRaiseRequestActs) {
 
 TEST_F(InstanceEndpointTest, TheSocketOfACrashedCopyDoesNotStopTheNext) {
     // A copy that was killed leaves its socket file behind with nobody listening.
-    std::string path = dir_ + "/fuselark-" + kKey + ".sock";
+    std::string path = dir + "/fuselark-" + kKey + ".sock";
     int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un un{};
     un.sun_family = AF_UNIX;
@@ -139,7 +139,7 @@ TEST_F(InstanceEndpointTest, TheSocketOfACrashedCopyDoesNotStopTheNext) {
 }
 
 TEST_F(InstanceEndpointTest, ALiveCopyIsNotReplacedAndItsSocketGoesWithIt) {
-    std::string path = dir_ + "/fuselark-" + kKey + ".sock";
+    std::string path = dir + "/fuselark-" + kKey + ".sock";
     std::string error;
     {
         InstanceEndpoint first(kKey);

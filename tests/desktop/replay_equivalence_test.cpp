@@ -9,11 +9,11 @@
 #include <unistd.h>
 
 #include "platform/backend.h"
+#include "platform/clock_pacing.h"
 #include "platform/headless/runner.h"
+#include "platform/input_recorder.h"
 #include "platform/platform.h"
 #include "platform/script.h"
-#include "platform/clock_pacing.h"
-#include "platform/input_recorder.h"
 #include "platform/sdl/replay_feeder.h"
 
 namespace {

@@ -43,6 +43,7 @@ TEST(CompiledCatalogue, PixelArtKeepsEveryPixel) {
     ASSERT_NE(tile, nullptr);
     ASSERT_EQ(tile->width, 4);
     ASSERT_EQ(tile->height, 3);
+    // NOLINTNEXTLINE(readability-identifier-naming): named as the picture's palette keys
     constexpr std::uint32_t G = 0x66FF66, K = 0x000000, r = 0xCC2222, w = 0xFFFFFF;
     EXPECT_EQ(Pixels(*tile), (std::vector<std::uint32_t>{G, K, K, G,  //
                                                          G, r, w, G,  //
@@ -91,6 +92,7 @@ TEST(CompiledCatalogue, FontHoldsPrintableAsciiAndTheDialogsCharacters) {
     EXPECT_TRUE(font.dialogFont);
     EXPECT_FALSE(font.systemFont);
     std::vector<std::uint32_t> codepoints;
+    codepoints.reserve(font.glyphCount);
     for (int i = 0; i < font.glyphCount; ++i) {
         codepoints.push_back(font.glyphs[i].codepoint);
     }
