@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/game_state.h"
+#include "board/board_model.h"
 #include "platform/platform.h"
 
 namespace {
@@ -57,6 +58,7 @@ void RandomPlayer::WaitForInput(bool hasDeadline, std::uint64_t deadline) {
         Fail(problem);
         return;
     }
+    PutEnemyInTheBlast();
     const std::uint64_t now = LogicalNow();
     const std::uint64_t target = std::min(std::max(now, nextActionMs_), endMs_);
     if (hasDeadline && deadline <= target) {
@@ -111,7 +113,72 @@ void RandomPlayer::HoldLater(int minMs, int maxMs) {
     nextActionMs_ = LogicalNow() + static_cast<std::uint64_t>(minMs + Below(maxMs - minMs + 1));
 }
 
+// A burning bomb about to go off: now and then an enemy is put in its right-hand band (when that
+// tile is free), so that blasts destroy enemies far more often than a random player manages.
+bool RandomPlayer::PutEnemyInTheBlast() {
+    if (game.screenState != kScreenPlaying || game.bombReady != 0 || game.fuseCount != 10 ||
+        triedBlastAt_ == game.bombX * 1000 + game.bombY + 1 || !Chance(50)) {
+        return false;
+    }
+    triedBlastAt_ = game.bombX * 1000 + game.bombY + 1;
+    const int slot = Below(3);
+    const int x = game.bombX + 20;
+    const int y = game.bombY;
+    if (game.enemyX[slot] == 1000 || x > 200 || game.grid[y / 2][x / 2] != 0) {
+        return false;
+    }
+    SetEnemy(slot, x, y);
+    return true;
+}
+
+void RandomPlayer::SetEnemy(int slot, int x, int y) {
+    const std::string index = "[" + std::to_string(slot) + "]";
+    Set(("enemyX" + index).c_str(), x);
+    Set(("enemyY" + index).c_str(), y);
+    game.enemyX[slot] = x;
+    game.enemyY[slot] = y;
+}
+
+// Now and then the level's end is brought near: the first three enemies gone and the player
+// on the uncovered door, so that the next panel redraw completes the level.
+void RandomPlayer::StandOnTheDoor() {
+    for (int slot = 0; slot < 3; ++slot) {
+        const std::string index = "[" + std::to_string(slot) + "]";
+        Set(("enemyX" + index).c_str(), 1000);
+        Set(("placements[" + std::to_string(kEnemyEntry + slot) + "]").c_str(), 0);
+        game.enemyX[slot] = 1000;
+        game.placements[kEnemyEntry + slot] = 0;
+    }
+    const PixelPos door = TilePixel(game.placements[kDoorEntry]);
+    const int x = door.x;
+    const int y = door.y;
+    Set("doorRevealed", 1);
+    Set("doorX", x);
+    Set("doorY", y);
+    Set("playerX", x);
+    Set("playerY", y);
+    game.doorRevealed = 1;
+    game.doorX = static_cast<std::int16_t>(x);
+    game.doorY = static_cast<std::int16_t>(y);
+    game.playerX = x;
+    game.playerY = y;
+}
+
 void RandomPlayer::PlayOnThePad() {
+    if (walkAwayPending_) {
+        // Away from the bomb just laid, as a player would.
+        walkAwayPending_ = false;
+        heldKey_ = kDirectionKeys[Below(4)];
+        Key(heldKey_, true);
+        held_ = Held::Key;
+        HoldLater(300, 1000);
+        return;
+    }
+    if (Chance(1)) {
+        StandOnTheDoor();
+        HoldLater(0, 3000);
+        return;
+    }
     const int r = Below(100);
     if (r < 30) {
         Press(kDirectionButtonX[Below(4)] + Below(25), 261 + Below(33));
@@ -123,6 +190,7 @@ void RandomPlayer::PlayOnThePad() {
         held_ = Held::Key;
         HoldLater(20, 1500);
     } else if (r < 70) {
+        walkAwayPending_ = Chance(70);
         if (Chance(50)) {
             Tap(kBombButtonX + Below(25), 261 + Below(33));
         } else {

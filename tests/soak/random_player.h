@@ -1,7 +1,9 @@
 // A seeded random player for long unattended games: whenever the game waits, it may press,
 // release, tap or type, steered a little by the screen it sees (it starts games from the title,
 // plays on the pad, answers the continue prompt), and writes every input it gives as a script
-// line, so that the game it played can be replayed by the headless runner.
+// line, so that the game it played can be replayed by the headless runner. To reach more of the
+// game than chance does, it now and then writes the record as a script's `set` does (recorded
+// too): an enemy into a bomb's blast, the level's end brought near, a level chosen on the title.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +41,9 @@ class RandomPlayer : public Backend {
     void Key(UINT key, bool down);
     void Set(const char* field, int value);
     void PlayOnThePad();
+    bool PutEnemyInTheBlast();
+    void SetEnemy(int slot, int x, int y);
+    void StandOnTheDoor();
     void HoldLater(int minMs, int maxMs);
 
     std::uint64_t state_;
@@ -55,6 +60,8 @@ class RandomPlayer : public Backend {
     UINT heldKey_ = 0;
     bool tapReleasePending_ = false;
     bool aboutOpen_ = false;
+    bool walkAwayPending_ = false;
+    int triedBlastAt_ = 0;  // the bomb whose blast was last given an enemy
     int lastX_ = 0;
     int lastY_ = 0;
 };

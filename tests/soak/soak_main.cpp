@@ -8,10 +8,12 @@
 // A failure prints its seed and leaves the recording, a script the headless runner plays, in
 // DIR (the current folder by default); --replay plays such a script with the same checks after
 // every message and tells where the first one fails.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <malloc.h>
 #include <sstream>
 #include <string>
@@ -59,7 +61,33 @@ std::string replayFailure;
 std::uint64_t warmUpEndMs = 0;
 std::size_t heapAfterWarmUp = 0;
 
+// What happened in a game, to tell how much of the game the player reached.
+struct Events {
+    int kills = 0;
+    int livesLost = 0;
+    int gamesOver = 0;
+    int levelsCompleted = 0;
+};
+Events events;
+GameState last;
+
+void CountEvents() {
+    if (game.score > last.score) {
+        events.kills += (game.score - last.score) / 100;
+    }
+    events.livesLost += game.fuseTimerId != last.fuseTimerId;
+    events.gamesOver += last.screenState == kScreenPlaying && game.screenState == kScreenTitle &&
+                        game.lives == 3 && last.lives != 3;
+    events.levelsCompleted +=
+        last.screenState != kScreenContinue && game.screenState == kScreenContinue;
+    last.score = game.score;
+    last.fuseTimerId = game.fuseTimerId;
+    last.screenState = game.screenState;
+    last.lives = game.lives;
+}
+
 std::string CheckEverything() {
+    CountEvents();
     std::string problem = CheckGameInvariants();
     if (!problem.empty()) {
         return problem;
@@ -170,6 +198,8 @@ std::string SoakOne(std::uint64_t seed, std::uint64_t endMs, const std::filesyst
     player = &random;
     warmUpEndMs = endMs / 10;
     heapAfterWarmUp = 0;
+    events = Events{};
+    last = GameState{};
     ResetPlatform();
     InstallBackend(&random);
     SeedRandom(seed);
@@ -267,10 +297,15 @@ int main(int argc, char** argv) {
                 problem.c_str(), path.string().c_str());
             continue;
         }
-        std::printf("seed %llu: %llu ms of play, %llu inputs, all held\n",
-                    static_cast<unsigned long long>(seed), static_cast<unsigned long long>(reached),
-                    static_cast<unsigned long long>(inputs));
-        std::filesystem::remove(path);
+        std::printf(
+            "seed %llu: %llu ms of play, %llu inputs, %d enemies destroyed, %d lives lost, %d "
+            "games over, %d levels completed; all held\n",
+            static_cast<unsigned long long>(seed), static_cast<unsigned long long>(reached),
+            static_cast<unsigned long long>(inputs), events.kills, events.livesLost,
+            events.gamesOver, events.levelsCompleted);
+        if (std::getenv("FUSELARK_SOAK_KEEP") == nullptr) {
+            std::filesystem::remove(path);
+        }
     }
     std::printf("%d passed, %d failed\n",
                 static_cast<int>(options.lastSeed - options.firstSeed + 1) - failures, failures);
