@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kAbsentEnemyX = 1000;
-
 bool OnPillarLattice(int row, int col) {
     return row % 2 == 1 && col % 2 == 1;
 }
@@ -78,7 +76,7 @@ void LoadBoardFixture(const std::vector<std::string>& rows) {
     std::fill(std::begin(game.pillarMap), std::end(game.pillarMap), 0);
     std::fill(std::begin(game.placements), std::end(game.placements), 0);
     for (int slot = 0; slot < kEnemySlots; ++slot) {
-        game.enemyX[slot] = kAbsentEnemyX;
+        game.enemyX[slot] = kDestroyedEnemyX;
         game.enemyY[slot] = 0;
     }
     int nextBrick = 0;

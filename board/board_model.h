@@ -10,7 +10,8 @@ constexpr int kTileCells = 10;       // a tile is kTileCells x kTileCells grid c
 constexpr int kSolid = 2;
 constexpr int kDoorEntry = 5;
 constexpr int kBrickCount = 30;
-constexpr int kEnemyEntry = 31;  // placements[31 + slot] is an enemy's alive marker
+constexpr int kEnemyEntry = 31;         // placements[31 + slot] is an enemy's alive marker
+constexpr int kDestroyedEnemyX = 1000;  // enemyX of a destroyed (or absent) enemy
 
 struct Tile {
     int row;

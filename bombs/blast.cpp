@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kDestroyedX = 1000;
 constexpr int kNoMarkerX = 700;
 constexpr int kEnemyScore = 100;
 constexpr unsigned kMarkerDelayMs = 1000;
@@ -46,7 +45,7 @@ void DestroyEnemy(int slot) {
     game.score = static_cast<std::int16_t>(game.score + kEnemyScore);
     game.killMarkerX[slot] = ex;
     // enemyY stays: it keeps the marker's place.
-    game.enemyX[slot] = kDestroyedX;
+    game.enemyX[slot] = kDestroyedEnemyX;
     game.placements[kEnemyEntry + slot] = 0;
 }
 

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kDestroyedX = 1000;
 constexpr int kStepWrap = 32000;
 constexpr int kTurnEvery = 10;
 // Outside the window: an enemy that does not move erases nothing.
@@ -121,7 +120,7 @@ void MoveEnemy(int slot) {
     if (game.playerDying == 1 || game.gameOver == 1) {
         return;
     }
-    if (game.enemyX[slot] != kDestroyedX) {
+    if (game.enemyX[slot] != kDestroyedEnemyX) {
         Erase erase;
         // Mode 0 turns by count, on the count the call starts with.
         if (game.enemyTurnMode[slot] == 0 && game.enemyStepCount[slot] % kTurnEvery == 0) {

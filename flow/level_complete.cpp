@@ -3,6 +3,7 @@
 #include "app/game_state.h"
 #include "app/game_timers.h"
 #include "board/board_drawing.h"
+#include "board/board_model.h"
 #include "board/level.h"
 #include "flow/screens.h"
 #include "gfx/colors.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int kDestroyedX = 1000;
 constexpr int kLevelCompleteTap = 700;
 constexpr int kLastLevel = 3;
 constexpr DWORD kCongratsPauseMs = 2000;
@@ -48,9 +48,9 @@ void GoToNextLevel() {
 }  // namespace
 
 void CheckLevelComplete() {
-    if (game.enemyX[0] == kDestroyedX && game.enemyX[1] == kDestroyedX &&
-        game.enemyX[2] == kDestroyedX && game.doorRevealed == 1 && game.playerX == game.doorX &&
-        game.playerY == game.doorY) {
+    if (game.enemyX[0] == kDestroyedEnemyX && game.enemyX[1] == kDestroyedEnemyX &&
+        game.enemyX[2] == kDestroyedEnemyX && game.doorRevealed == 1 &&
+        game.playerX == game.doorX && game.playerY == game.doorY) {
         HandleTap(kLevelCompleteTap, kLevelCompleteTap);
     }
 }
