@@ -6,6 +6,7 @@
 
 #include "app/game_state.h"
 #include "app/game_timers.h"
+#include "app/window_proc.h"
 #include "board/board_model.h"
 #include "gfx/sprites.h"
 #include "support/board_play.h"
@@ -14,18 +15,6 @@
 namespace {
 
 constexpr int kFuseMs = 125;
-
-// Whether every grid cell of the tile at pixel (x, y) holds `value`.
-bool TileCellsAre(int x, int y, int value) {
-    for (int cy = y / 2; cy < y / 2 + kTileCells; ++cy) {
-        for (int cx = x / 2; cx < x / 2 + kTileCells; ++cx) {
-            if (game.grid[cy][cx] != value) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
 
 // Lays a bomb with the player at (x, y), then puts the player far away from the blast
 // (without drawing it there).
@@ -72,7 +61,7 @@ TEST_F(BombTest, TheBombLiesOnTheNearestTileAndNothingShowsYet) {
         EXPECT_TRUE(Running(game.fuseTimerId));
         RunUntil(LogicalNow() + kFuseMs - 1);
         EXPECT_EQ(CaptureScreen(), before);
-        EXPECT_TRUE(TileCellsAre(c.bombX, c.bombY, 0));
+        EXPECT_TRUE(TileCellsAre(c.bombY / kTileSize, c.bombX / kTileSize, 0));
     }
 }
 
@@ -94,7 +83,7 @@ TEST_F(BombTest, TheFuseBlinksTenTimesThenExplodesAndClears) {
             EXPECT_EQ(game.fuseCount, tick);
             const int frame = tick % 2 == 1 ? IDB_BOMB_LARGE : IDB_BOMB_SMALL;
             EXPECT_TRUE(ShowsSprite(lastTick, frame, 40, 40));
-            EXPECT_TRUE(TileCellsAre(40, 40, kSolid));
+            EXPECT_TRUE(TileCellsAre(2, 2, kSolid));
         } else if (tick == 11) {
             EXPECT_EQ(game.fuseCount, 11);
             EXPECT_TRUE(ShowsSprite(lastTick, IDB_BLAST_CENTRE, 40, 40));
@@ -102,7 +91,7 @@ TEST_F(BombTest, TheFuseBlinksTenTimesThenExplodesAndClears) {
                 EXPECT_TRUE(ShowsSprite(lastTick, armSprites[arm], arms[arm][0], arms[arm][1]))
                     << "arm " << arm;
             }
-            EXPECT_TRUE(TileCellsAre(40, 40, kSolid));
+            EXPECT_TRUE(TileCellsAre(2, 2, kSolid));
         } else {
             EXPECT_EQ(game.fuseCount, 0);
             EXPECT_EQ(game.bombReady, 1);
@@ -111,7 +100,7 @@ TEST_F(BombTest, TheFuseBlinksTenTimesThenExplodesAndClears) {
             for (const auto& arm : arms) {
                 EXPECT_TRUE(ShowsSprite(lastTick, IDB_FLOOR, arm[0], arm[1]));
             }
-            EXPECT_TRUE(TileCellsAre(40, 40, 0));
+            EXPECT_TRUE(TileCellsAre(2, 2, 0));
         }
     }
 }
@@ -161,7 +150,7 @@ TEST_F(BombTest, ThePlayerLeavesALyingBombButCannotWalkBackOntoIt) {
         const std::uint64_t laid = LogicalNow();
         TapBombButton();
         RunUntil(laid + 130);
-        ASSERT_TRUE(TileCellsAre(40, 0, kSolid));
+        ASSERT_TRUE(TileCellsAre(0, 2, kSolid));
         PressKey(c.away);
         RunUntil(laid + 430);
         ReleaseKey(c.away);
@@ -213,6 +202,25 @@ TEST_F(BombTest, AFuseTickDuringALifeLossDoesNothing) {
         EXPECT_EQ(game.bombReady, 0);
         EXPECT_EQ(game.fuseCount, 2);
         EXPECT_EQ(CaptureScreen(), before);
+    }
+}
+
+// A life lost while a bomb burns ends its fuse; the next bomb blinks its ten times again.
+TEST_F(BombTest, AfterALifeLostWhileABombBurnsTheNextBombBurnsItsWholeFuse) {
+    PlayOn(OpenBoard(), 160, 200);
+    const std::uint64_t laid = LogicalNow();
+    LayBombFrom(40, 40);
+    RunUntil(laid + 5 * kFuseMs);
+    game.enemyX[0] = game.playerX;
+    game.enemyY[0] = game.playerY;
+    MainWndProc(game.hwndMain, WM_TIMER, TIMER_CONTACT, 0);
+    ASSERT_EQ(game.lives, 2);
+    ASSERT_EQ(game.bombReady, 1);
+    const std::uint64_t again = LogicalNow();
+    TapBombButton();
+    for (int tick = 1; tick <= 11; ++tick) {
+        RunUntil(again + tick * kFuseMs);
+        EXPECT_EQ(game.fuseCount, tick) << "tick " << tick;
     }
 }
 

@@ -44,17 +44,6 @@ struct CrossCase {
     int doorY;
 };
 
-bool TileCellsAre(int row, int col, int value) {
-    for (int cy = row * kTileCells; cy < (row + 1) * kTileCells; ++cy) {
-        for (int cx = col * kTileCells; cx < (col + 1) * kTileCells; ++cx) {
-            if (game.grid[cy][cx] != value) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 // Every tile of the board as the model has it and as the screen shows it: a pillar is drawn
 // and solid; a brick drawn exactly where placements holds one, and solid; the uncovered door
 // shows `doorPicture` and is free; every other tile shows floor (the player's its sprite)

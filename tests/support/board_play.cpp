@@ -63,6 +63,17 @@ void TapBombButton() {
     LiftStylus();
 }
 
+bool TileCellsAre(int row, int col, int value) {
+    for (int cy = row * kTileCells; cy < (row + 1) * kTileCells; ++cy) {
+        for (int cx = col * kTileCells; cx < (col + 1) * kTileCells; ++cx) {
+            if (game.grid[cy][cx] != value) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool ShowsTile(const std::vector<std::uint32_t>& screen, int id, int x, int y, int exceptX,
                int exceptY) {
     const BitmapResource* picture = FindBitmapResource(id);

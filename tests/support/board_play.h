@@ -28,6 +28,9 @@ void LiftStylus();
 // The pad's bomb button tapped.
 void TapBombButton();
 
+// Whether every collision-grid cell of the tile (row, col) holds `value`.
+bool TileCellsAre(int row, int col, int value);
+
 // Whether the screen shows the part of the 20 x 20 picture `id` at (x, y) that lies on the
 // screen and outside the tile at (exceptX, exceptY) (none by default).
 bool ShowsTile(const std::vector<std::uint32_t>& screen, int id, int x, int y, int exceptX = -1000,
