@@ -51,12 +51,14 @@ struct Conversion {
 
 // The printf form of one numeric conversion, for snprintf.
 std::string NarrowSpec(const Conversion& conversion, char type) {
-    std::string spec = "%" + conversion.flags;
+    std::string spec(1, '%');
+    spec += conversion.flags;
     if (conversion.width >= 0) {
         spec += std::to_string(conversion.width);
     }
     if (conversion.precision >= 0) {
-        spec += "." + std::to_string(conversion.precision);
+        spec += '.';
+        spec += std::to_string(conversion.precision);
     }
     spec += type;
     return spec;

@@ -75,7 +75,11 @@ InstanceEndpoint::~InstanceEndpoint() {
 }
 
 std::string InstanceEndpoint::Describe() const {
-    return address_[0] == '\0' ? "@" + address_.substr(1) : address_;
+    if (address_[0] != '\0') {
+        return address_;
+    }
+    std::string shown(1, '@');
+    return shown.append(address_, 1);
 }
 
 bool InstanceEndpoint::OtherCopyRunning() {

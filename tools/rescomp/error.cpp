@@ -3,7 +3,8 @@
 void Fail(const std::filesystem::path& file, int line, const std::string& what) {
     std::string where = file.string();
     if (line > 0) {
-        where += ":" + std::to_string(line);
+        where += ':';
+        where += std::to_string(line);
     }
     throw ResourceError(where + ": " + what);
 }
