@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -72,6 +73,20 @@ std::string StripLineEnd(std::string line) {
         line.pop_back();
     }
     return line;
+}
+
+// A byte that has no place in a script's text: a control character other than the tab. Shown
+// by its value and column, never raw.
+void CheckBytes(const std::string& line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+            char value[8];
+            std::snprintf(value, sizeof(value), "0x%02X", byte);
+            throw LineError{"control byte " + std::string(value) + " at column " +
+                            std::to_string(i + 1)};
+        }
+    }
 }
 
 template <typename Int>
@@ -244,6 +259,12 @@ std::vector<std::string> TakeBoardRows(const std::vector<std::string>& lines, st
                         std::to_string(rowCount) + " rows"};
     }
     for (std::size_t row = 0; row < rows.size(); ++row) {
+        try {
+            CheckBytes(rows[row]);
+        } catch (LineError& error) {
+            error.linesFurther = 1 + static_cast<int>(row);
+            throw;
+        }
         if (rows[row].size() != columns) {
             throw LineError{"board row has " + std::to_string(rows[row].size()) +
                                 " characters, expected " + std::to_string(columns),
@@ -404,7 +425,10 @@ bool ResolveField(const InspectTable& table, const std::string& text, FieldRef* 
 bool ParseScript(const std::string& fileName, const std::string& text, const ScriptWorld& world,
                  Script* script, std::string* error) {
     std::vector<std::string> lines;
-    std::istringstream in(text);
+    // A byte order mark some editors put at the start of UTF-8 text.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size())
+                                                           : text);
     std::string line;
     while (std::getline(in, line)) {
         lines.push_back(StripLineEnd(line));
@@ -414,11 +438,12 @@ bool ParseScript(const std::string& fileName, const std::string& text, const Scr
     bool first = true;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int lineNumber = static_cast<int>(i) + 1;
-        std::vector<std::string> words = SplitWords(lines[i]);
-        if (words.empty()) {
-            continue;
-        }
         try {
+            CheckBytes(lines[i]);
+            std::vector<std::string> words = SplitWords(lines[i]);
+            if (words.empty()) {
+                continue;
+            }
             ScriptCommand command = ParseCommand(words, world);
             command.line = lineNumber;
             if (command.op == ScriptOp::Seed) {

@@ -321,6 +321,30 @@ TEST(ScriptParse, BadLinesAreReportedWithFileAndLine) {
     }
 }
 
+TEST(ScriptParse, ByteOrderMarkIsSkippedAndControlBytesAreShownByPosition) {
+    const Script marked = Parse("\xEF\xBB\xBFseed 7\nwait 5\n");
+    EXPECT_EQ(marked.seed, 7u);
+    ASSERT_EQ(marked.commands.size(), 1u);
+
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait 0\nwa\0it 5\n"s, "t.scn:2: control byte 0x00 at column 3"},
+        {"# a comment with a bell \a\n", "t.scn:1: control byte 0x07 at column 25"},
+        {"wait 5\x1B[2J\n", "t.scn:1: control byte 0x1B at column 7"},
+        {"\x7F", "t.scn:1: control byte 0x7F at column 1"},
+        {"wait 0\n\xEF\xBB\xBFwait 1\n", "t.scn:2: unknown command '\xEF\xBB\xBFwait'"},
+        {"board\n.....\n..\x01..\n.....\n.....\n", "t.scn:3: control byte 0x01 at column 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(ParseError(c.text), c.message);
+    }
+}
+
 TEST(ScriptParse, BoardTakesTheWorldsRowsAndPointsAtTheBadOne) {
     const std::string rows = "ab...\n.....\n.....\n...cd\n";
     const Script script = Parse("wait 0\nboard\n" + rows + "wait 5\n");

@@ -31,6 +31,19 @@ void WriteEndOutputs(const ScriptWorld& world, const PlayOutputs& outputs) {
     }
 }
 
+// Whether the run was asked for a picture or a dump, on the command line or in the script.
+bool WritesAFile(const Script& script, const PlayOutputs& outputs) {
+    if (!outputs.screenshot.empty() || !outputs.dumpState.empty()) {
+        return true;
+    }
+    for (const ScriptCommand& command : script.commands) {
+        if (command.op == ScriptOp::Screenshot || command.op == ScriptOp::Dump) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 PlayResult PlayScript(const Script& script, const ScriptWorld& world, const PlayOutputs& outputs,
@@ -42,12 +55,15 @@ PlayResult PlayScript(const Script& script, const ScriptWorld& world, const Play
     PlayResult result;
     try {
         program();
-        if (!player.QuitPosted()) {
+        result.endedByItself = !player.QuitPosted();
+        if (result.endedByItself) {
             player.FinishAfterProgramEnded();
         }
     } catch (const ScriptStop& stop) {
-        result = {stop.status, stop.message};
+        result.status = stop.status;
+        result.message = stop.message;
     }
+    result.gameMs = LogicalNow();
     InstallBackend(nullptr);
     return result;
 }
@@ -57,12 +73,17 @@ int RunHeadless(const std::string& scriptPath, const PlayOutputs& outputs) {
     Script script;
     std::string error;
     if (!LoadScript(scriptPath, world, &script, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "fuselark: %s\n", error.c_str());
         return 2;
     }
     const PlayResult result = PlayScript(script, world, outputs, RunGame);
     if (result.status != 0) {
-        std::fprintf(stderr, "%s\n", result.message.c_str());
+        std::fprintf(stderr, "fuselark: %s\n", result.message.c_str());
+    } else if (!outputs.quiet && !WritesAFile(script, outputs)) {
+        std::printf(
+            "fuselark: played %llu ms of game time, %s\n",
+            static_cast<unsigned long long>(result.gameMs),
+            result.endedByItself ? "the game ended by itself" : "the script ran to its end");
     }
     return result.status;
 }

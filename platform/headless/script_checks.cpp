@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/png.h"
+#include "platform/png/png_writer.h"
 #include "platform/state_dump.h"
 #include "platform/window.h"
 

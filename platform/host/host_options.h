@@ -10,6 +10,7 @@ struct HostOptions {
     std::string script;                 // --script FILE (headless)
     std::string screenshot;             // --screenshot OUT.png (headless)
     std::string dumpState;              // --dump-state OUT.json (headless)
+    bool quiet = false;                 // --quiet (headless): no summary line
     std::optional<std::uint64_t> seed;  // --seed N
     int scale = 0;                      // --scale N; 0 picks the largest that fits
     bool fullscreen = false;            // --fullscreen

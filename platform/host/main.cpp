@@ -10,6 +10,8 @@
 
 #include "platform/headless/runner.h"
 #include "platform/host/host_options.h"
+#include "platform/host/options.h"
+#include "platform/host/usage.h"
 
 #ifdef FUSELARK_DESKTOP
 #include "platform/sdl/desktop.h"
@@ -19,71 +21,11 @@ namespace {
 
 constexpr int kUsageError = 2;
 
-constexpr const char* kUsage =
-    "Usage: fuselark [--scale N] [--fullscreen] [--seed N] [--record FILE] [--replay FILE]\n"
-    "       fuselark --headless --script FILE [--seed N] [--screenshot OUT.png]\n"
-    "                [--dump-state OUT.json]\n"
-    "\n"
-    "Plays Fuselark in a window, or with no window, driven by a scenario script.\n"
-    "\n"
-    "Window:\n"
-    "  --scale N              show the screen N times larger, 1 to 8 (default: the largest\n"
-    "                         that fits)\n"
-    "  --fullscreen           start full screen (F11 or Alt+Enter toggles)\n"
-    "  --record FILE          write the game's input to FILE as a script\n"
-    "  --replay FILE          play the input of a recorded script back\n"
-    "\n"
-    "Headless:\n"
-    "  --headless             run with no window on the logical clock\n"
-    "  --script FILE          the scenario script to play (see docs/scenarios.md)\n"
-    "  --screenshot OUT.png   at the end, write what the screen shows\n"
-    "  --dump-state OUT.json  at the end, write every field of the game's record\n"
-    "\n"
-    "Both:\n"
-    "  --seed N               seed the random numbers (headless default: the script's seed,\n"
-    "                         else 1; in a window: the clock)\n"
-    "  --help                 show this help and exit\n"
-    "  --version              show the version and exit\n"
-    "\n"
-    "Exit status: 0 success, 1 a failed expectation, 2 bad usage or a bad or unreadable file.\n";
+constexpr const char* kTryHelp = "; try 'fuselark --help'";
 
 // A line for stderr: the command line is wrong.
 struct UsageError {
     std::string message;
-};
-
-enum class OptionId {
-    Scale,
-    Fullscreen,
-    Seed,
-    Record,
-    Replay,
-    Headless,
-    Script,
-    Screenshot,
-    DumpState,
-    Help,
-    Version,
-};
-
-struct KnownOption {
-    std::string_view name;
-    OptionId id;
-    bool takesValue;
-};
-
-constexpr KnownOption kOptions[] = {
-    {"--scale", OptionId::Scale, true},
-    {"--fullscreen", OptionId::Fullscreen, false},
-    {"--seed", OptionId::Seed, true},
-    {"--record", OptionId::Record, true},
-    {"--replay", OptionId::Replay, true},
-    {"--headless", OptionId::Headless, false},
-    {"--script", OptionId::Script, true},
-    {"--screenshot", OptionId::Screenshot, true},
-    {"--dump-state", OptionId::DumpState, true},
-    {"--help", OptionId::Help, false},
-    {"--version", OptionId::Version, false},
 };
 
 std::uint64_t WholeNumber(std::string_view option, const std::string& text, std::uint64_t lowest,
@@ -123,6 +65,7 @@ struct Given {
     bool script = false;
     bool screenshot = false;
     bool dumpState = false;
+    bool quiet = false;
 };
 
 void CheckCombination(const HostOptions& options, const Given& given) {
@@ -130,6 +73,7 @@ void CheckCombination(const HostOptions& options, const Given& given) {
         {given.script, "--script"},
         {given.screenshot, "--screenshot"},
         {given.dumpState, "--dump-state"},
+        {given.quiet, "--quiet"},
     };
     const std::pair<bool, const char*> windowOnly[] = {
         {given.scale, "--scale"},
@@ -162,22 +106,27 @@ std::optional<int> ParseCommandLine(int argc, char** argv, HostOptions* options)
     Given given;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg.rfind("--", 0) != 0 || arg == "--") {
-            throw UsageError{"unexpected argument '" + arg + "'"};
-        }
-        const std::size_t equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
-        const KnownOption* known = nullptr;
-        for (const KnownOption& candidate : kOptions) {
-            if (name == candidate.name) {
-                known = &candidate;
-            }
+        const OptionInfo* known = nullptr;
+        std::size_t equals = std::string::npos;
+        std::string name;
+        if (arg.size() == 2 && arg[0] == '-' && arg[1] != '-') {
+            name = arg;
+            known = FindShortOption(arg[1]);
+        } else if (arg.rfind("--", 0) == 0 && arg != "--") {
+            equals = arg.find('=');
+            name = arg.substr(0, equals);
+            known = FindOption(name);
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            name = arg;
+        } else {
+            throw UsageError{"unexpected argument '" + arg + "'" + kTryHelp};
         }
         if (known == nullptr) {
-            throw UsageError{"unknown option '" + name + "'"};
+            throw UsageError{"unknown option '" + name + "'" + kTryHelp};
         }
+        name = known->name;
         std::string value;
-        if (known->takesValue) {
+        if (!known->valueName.empty()) {
             if (equals != std::string::npos) {
                 value = arg.substr(equals + 1);
             } else if (i + 1 < argc) {
@@ -223,8 +172,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, HostOptions* options)
                 options->dumpState = FileName(name, value);
                 given.dumpState = true;
                 break;
+            case OptionId::Quiet:
+                options->quiet = true;
+                given.quiet = true;
+                break;
             case OptionId::Help:
-                std::fputs(kUsage, stdout);
+                std::fputs(HelpText().c_str(), stdout);
                 return 0;
             case OptionId::Version:
                 std::puts("fuselark " FUSELARK_VERSION);
@@ -248,7 +201,8 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     if (options.headless) {
-        return RunHeadless(options.script, {options.seed, options.screenshot, options.dumpState});
+        return RunHeadless(options.script, {options.seed, options.screenshot, options.dumpState,
+                                            options.quiet});
     }
 #ifdef FUSELARK_DESKTOP
     // The window host seeds the generator itself: from --seed, a replay's seed or the clock.

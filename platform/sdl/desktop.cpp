@@ -30,7 +30,7 @@ void WriteDumpAtExit() {
     const char* path = std::getenv("FUSELARK_DUMP_AT_EXIT");
     std::string error;
     if (path && *path && !WriteStateDump(GameFields(), path, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "fuselark: %s\n", error.c_str());
     }
 }
 
@@ -74,7 +74,7 @@ int RunDesktop(const DesktopOptions& options) {
         replay.emplace();
         if (!LoadScript(options.replay, GameWorld(), &script, &error) ||
             !replay->Load(script, &error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+            std::fprintf(stderr, "fuselark: %s\n", error.c_str());
             return 2;
         }
         // The same default as the headless runner, so that both play the same game.

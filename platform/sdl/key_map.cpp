@@ -6,6 +6,9 @@ KeyMeaning MeaningOfKeyDown(SDL_Keycode key, Uint16 modifiers, bool repeat) {
     if (key == SDLK_F11 || (alt && enter)) {
         return {repeat ? HostKey::None : HostKey::ToggleFullscreen, 0};
     }
+    if (key == SDLK_q && (modifiers & KMOD_CTRL) != 0) {
+        return {repeat ? HostKey::None : HostKey::Close, 0};
+    }
     if (key == SDLK_F12) {
         return {repeat ? HostKey::None : HostKey::Screenshot, 0};
     }

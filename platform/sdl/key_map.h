@@ -1,5 +1,6 @@
 // Which keys and controller buttons are the handheld's five game keys, and which keys the
-// desktop window keeps for itself (fullscreen, screenshot). Constants only, no SDL calls.
+// desktop window keeps for itself (fullscreen, screenshot, Ctrl+Q to close). Constants only, no SDL
+// calls.
 #pragma once
 
 #include <SDL2/SDL_gamecontroller.h>
@@ -8,7 +9,7 @@
 
 #include "platform/types.h"
 
-enum class HostKey { None, GameKey, ToggleFullscreen, Screenshot };
+enum class HostKey { None, GameKey, ToggleFullscreen, Screenshot, Close };
 
 struct KeyMeaning {
     HostKey kind = HostKey::None;

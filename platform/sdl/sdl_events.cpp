@@ -87,6 +87,9 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
                 case HostKey::Screenshot:
                     QueueHostAction(Pending::Kind::Screenshot);
                     break;
+                case HostKey::Close:
+                    QueueHostAction(Pending::Kind::Close);
+                    break;
                 case HostKey::None:
                     break;
             }

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/png.h"
+#include "platform/png/png_writer.h"
 #include "platform/sdl/pictures_dir.h"
 #include "platform/sdl/scaling.h"
 #include "platform/sdl/sdl_backend.h"

@@ -27,6 +27,10 @@ TEST(KeyMap, KeyPresses) {
         {"held Alt+Enter toggles once", SDLK_RETURN, KMOD_LALT, true, HostKey::None, 0},
         {"F12", SDLK_F12, 0, false, HostKey::Screenshot, 0},
         {"held F12 shoots once", SDLK_F12, 0, true, HostKey::None, 0},
+        {"Ctrl+Q", SDLK_q, KMOD_LCTRL, false, HostKey::Close, 0},
+        {"right Ctrl+Q", SDLK_q, KMOD_RCTRL, false, HostKey::Close, 0},
+        {"held Ctrl+Q closes once", SDLK_q, KMOD_LCTRL, true, HostKey::None, 0},
+        {"Q alone is no window key", SDLK_q, 0, false, HostKey::None, 0},
         {"space is no game key", SDLK_SPACE, 0, false, HostKey::None, 0},
         {"letters neither", SDLK_a, 0, false, HostKey::None, 0},
     };

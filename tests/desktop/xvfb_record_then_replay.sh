@@ -44,6 +44,6 @@ printf 'wait 10\nexpect onTitle 1\n' >"$WORK/checks.scn"
 status=0
 "$FUSELARK" --replay "$WORK/checks.scn" 2>"$WORK/refused.err" || status=$?
 [ "$status" -eq 2 ] || fail "a replay with checks ended with status $status"
-grep -qx "$WORK/checks.scn:2: only input can be replayed" "$WORK/refused.err" ||
+grep -qx "fuselark: $WORK/checks.scn:2: only input can be replayed" "$WORK/refused.err" ||
     fail "unexpected message: $(cat "$WORK/refused.err")"
 echo "PASS: played, headless and window replay end in the same state"

@@ -3,7 +3,7 @@
 # command-line case runs through here.
 #
 #   cmake -DPROGRAM=path [-DSCRIPT=file.scn -DSHOWN_AS=errors/file.scn] [-DARGS=a|b|c]
-#         [-DSTATUS=N] [-DSTDERR=line] [-DSTDOUT=line] -P run_check.cmake
+#         [-DSTATUS=N] [-DSTDERR=line] [-DSTDOUT=line|(nothing)] -P run_check.cmake
 #
 # A script is run as `PROGRAM --headless --script SCRIPT ARGS` and its leading comment lines
 # may say what to expect instead:
@@ -61,7 +61,11 @@ endif()
 if(NOT "${err}" STREQUAL "${STDERR}")
   string(APPEND failures "stderr:\n  ${err}\nexpected:\n  ${STDERR}\n")
 endif()
-if(DEFINED STDOUT)
+if(STDOUT STREQUAL "(nothing)")
+  if(NOT "${out}" STREQUAL "")
+    string(APPEND failures "stdout:\n  ${out}\nexpected nothing\n")
+  endif()
+elseif(DEFINED STDOUT)
   string(REGEX REPLACE "\n.*" "" first_line "${out}")
   if(NOT "${first_line}" STREQUAL "${STDOUT}")
     string(APPEND failures "stdout begins:\n  ${first_line}\nexpected:\n  ${STDOUT}\n")

@@ -3,6 +3,7 @@
 //   rescomp [--font-dir DIR] OUT.cpp MANIFEST          the catalogue source
 //   rescomp [--font-dir DIR] --contact-sheet OUT.png MANIFEST
 //   rescomp [--font-dir DIR] --font-metrics MANIFEST   what each font really measures
+//   rescomp [--font-dir DIR] --icon-set DIR MANIFEST   the program icon in the theme sizes
 //
 // A fault in a source is reported as one line "FILE:LINE: what is wrong", exit status 2,
 // and nothing is written.
@@ -16,6 +17,7 @@
 #include "tools/rescomp/catalog_writer.h"
 #include "tools/rescomp/contact_sheet.h"
 #include "tools/rescomp/error.h"
+#include "tools/rescomp/icon_set.h"
 #include "tools/rescomp/manifest.h"
 #include "tools/rescomp/resources.h"
 
@@ -26,7 +28,7 @@ namespace {
 constexpr int kFaultExit = 2;
 const char* const kDefaultFontDir = "/usr/share/fonts/truetype/dejavu";
 
-enum class Mode { Catalogue, ContactSheet, FontMetrics };
+enum class Mode { Catalogue, ContactSheet, FontMetrics, IconSet };
 
 struct Options {
     Mode mode = Mode::Catalogue;
@@ -38,7 +40,8 @@ struct Options {
 int Usage() {
     std::cerr << "usage: rescomp [--font-dir DIR] OUT.cpp MANIFEST\n"
                  "       rescomp [--font-dir DIR] --contact-sheet OUT.png MANIFEST\n"
-                 "       rescomp [--font-dir DIR] --font-metrics MANIFEST\n";
+                 "       rescomp [--font-dir DIR] --font-metrics MANIFEST\n"
+                 "       rescomp [--font-dir DIR] --icon-set DIR MANIFEST\n";
     return kFaultExit;
 }
 
@@ -49,6 +52,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options) {
             options.fontDir = args[++i];
         } else if (args[i] == "--contact-sheet") {
             options.mode = Mode::ContactSheet;
+        } else if (args[i] == "--icon-set") {
+            options.mode = Mode::IconSet;
         } else if (args[i] == "--font-metrics") {
             options.mode = Mode::FontMetrics;
         } else if (args[i].starts_with("--")) {
@@ -107,6 +112,9 @@ int Run(const Options& options) {
         case Mode::ContactSheet:
             WriteContactSheet(options.out, LoadResources(manifest, false),
                               options.fontDir / "DejaVuSans.ttf");
+            break;
+        case Mode::IconSet:
+            WriteIconSet(options.out, LoadResources(manifest, false));
             break;
         case Mode::Catalogue:
             WriteCatalogFile(options, LoadResources(manifest, true));

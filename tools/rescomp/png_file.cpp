@@ -1,6 +1,7 @@
 #include "tools/rescomp/png_file.h"
 
 #include <png.h>
+#include <string>
 #include <vector>
 
 #include "tools/rescomp/error.h"
@@ -27,20 +28,9 @@ Image ReadPng(const std::filesystem::path& file, const std::filesystem::path& re
     return image;
 }
 
-void WritePng(const std::filesystem::path& file, const Image& image) {
-    std::vector<std::uint8_t> rgb;
-    rgb.reserve(image.pixels.size() * 3);
-    for (std::uint32_t pixel : image.pixels) {
-        rgb.push_back(static_cast<std::uint8_t>(pixel >> 16));
-        rgb.push_back(static_cast<std::uint8_t>(pixel >> 8));
-        rgb.push_back(static_cast<std::uint8_t>(pixel));
-    }
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.width);
-    png.height = static_cast<png_uint_32>(image.height);
-    png.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&png, file.c_str(), 0, rgb.data(), 0, nullptr)) {
-        Fail(file, 0, std::string("cannot write the PNG: ") + png.message);
+void WritePng(const std::filesystem::path& file, const Image& image, PngAlpha alpha) {
+    std::string error;
+    if (!WritePng(file.string(), image.pixels.data(), image.width, image.height, &error, alpha)) {
+        throw ResourceError(error);
     }
 }

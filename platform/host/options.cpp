@@ -1,0 +1,81 @@
+#include "platform/host/options.h"
+
+namespace {
+
+constexpr OptionInfo kOptions[] = {
+    {OptionId::Scale, "--scale", 0, "N", OptionGroup::Window,
+     "show the screen N times larger, 1 to 8 (default: the largest that fits, at most 3; a "
+     "scale larger than the display is brought down to the largest that fits)"},
+    {OptionId::Fullscreen, "--fullscreen", 0, "", OptionGroup::Window,
+     "start full screen (F11 or Alt+Enter toggles)"},
+    {OptionId::Record, "--record", 0, "FILE", OptionGroup::Window,
+     "write the game's input to FILE as a script"},
+    {OptionId::Replay, "--replay", 0, "FILE", OptionGroup::Window,
+     "play the input of a recorded script back in the window"},
+    {OptionId::Headless, "--headless", 0, "", OptionGroup::Headless,
+     "run with no window, at full speed on the logical clock"},
+    {OptionId::Script, "--script", 0, "FILE", OptionGroup::Headless,
+     "the scenario script to play (a recording made with --record is one)"},
+    {OptionId::Screenshot, "--screenshot", 0, "OUT.png", OptionGroup::Headless,
+     "at the end, write what the screen shows as a PNG file"},
+    {OptionId::DumpState, "--dump-state", 0, "OUT.json", OptionGroup::Headless,
+     "at the end, write every field of the game's record as JSON"},
+    {OptionId::Quiet, "--quiet", 0, "", OptionGroup::Headless,
+     "print nothing but errors (without it, a run asked for no file prints one line: the game "
+     "time played and how the run ended)"},
+    {OptionId::Seed, "--seed", 0, "N", OptionGroup::Both,
+     "seed the random numbers (headless default: the script's seed, else 1; in a window: the "
+     "clock)"},
+    {OptionId::Help, "--help", 'h', "", OptionGroup::Both, "show this help and exit"},
+    {OptionId::Version, "--version", 0, "", OptionGroup::Both, "show the version and exit"},
+};
+
+constexpr KeyInfo kKeys[] = {
+    {"Arrow keys", "walk, as the pad's arrow buttons do"},
+    {"Enter, keypad Enter", "lay a bomb, as the pad's bomb button does"},
+    {"Mouse, touch", "the stylus: tap the menus and the pad with the left button or a finger"},
+    {"Controller", "the d-pad walks, the south button lays a bomb"},
+    {"F11, Alt+Enter", "toggle full screen"},
+    {"F12", "save a screenshot in the pictures folder"},
+    {"Ctrl+Q", "close the window, as its close button does"},
+};
+
+}  // namespace
+
+std::span<const OptionInfo> OptionTable() {
+    return kOptions;
+}
+
+const OptionInfo* FindOption(std::string_view name) {
+    for (const OptionInfo& option : kOptions) {
+        if (option.name == name) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+const OptionInfo* FindShortOption(char letter) {
+    for (const OptionInfo& option : kOptions) {
+        if (option.shortName != 0 && option.shortName == letter) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+std::span<const KeyInfo> KeyTable() {
+    return kKeys;
+}
+
+std::string_view GroupTitle(OptionGroup group) {
+    switch (group) {
+        case OptionGroup::Window:
+            return "Window";
+        case OptionGroup::Headless:
+            return "Headless";
+        case OptionGroup::Both:
+            return "Both";
+    }
+    return "";
+}
