@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and plays it. Arguments go to the game
 # (try --help); file names in them are taken from where the script is started.
+# FUSELARK_BUILD_DIR chooses another build folder (the tests use their own).
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
-build="$repo/build/release"
+build="${FUSELARK_BUILD_DIR:-$repo/build/release}"
 source "$repo/scripts/deps.sh"
 install_missing "${build_packages[@]}"
 if [ ! -f "$build/CMakeCache.txt" ]; then

@@ -62,6 +62,21 @@ bool ShowsOnAScreen() {
     return false;
 }
 
+// A second start ends at once, the running copy raised; what it was asked to do with a file
+// it cannot do, so it says so and fails.
+int ReportOtherCopy(const DesktopOptions& options, bool raised) {
+    const char* what = raised ? "the game is already running; its window was raised"
+                              : "the game is already running, but its window did not answer";
+    const std::string& file = options.record.empty() ? options.replay : options.record;
+    if (file.empty()) {
+        std::printf("fuselark: %s\n", what);
+        return 0;
+    }
+    std::fprintf(stderr, "fuselark: %s; %s %s was not done: close the running game first\n", what,
+                 options.record.empty() ? "--replay" : "--record", file.c_str());
+    return 1;
+}
+
 }  // namespace
 
 int RunDesktop(const DesktopOptions& options) {
@@ -97,6 +112,7 @@ int RunDesktop(const DesktopOptions& options) {
     InputRecorder recorder(std::cerr);
 
     int status = 0;
+    std::optional<bool> raisedOtherCopy;
     {
         SdlBackendOptions backendOptions;
         backendOptions.scale = options.scale;
@@ -110,8 +126,11 @@ int RunDesktop(const DesktopOptions& options) {
         InstallBackend(&backend);
         SeedRandom(seed);
         status = WinMain(HINSTANCE(1), nullptr, nullptr, 0);
-        recorder.Finish(LogicalNow());
-        WriteDumpAtExit();
+        raisedOtherCopy = backend.RaisedOtherCopy();
+        if (!raisedOtherCopy) {
+            recorder.Finish(LogicalNow());
+            WriteDumpAtExit();
+        }
         InstallBackend(nullptr);
         if (!backend.WindowError().empty()) {
             std::fprintf(stderr, "%s\n", backend.WindowError().c_str());
@@ -119,5 +138,5 @@ int RunDesktop(const DesktopOptions& options) {
         }
     }
     SDL_Quit();
-    return status;
+    return raisedOtherCopy ? ReportOtherCopy(options, *raisedOtherCopy) : status;
 }

@@ -25,6 +25,14 @@ int DefaultScale(int usableWidth, int usableHeight) {
     return std::clamp(fit, 1, kMaxDefaultScale);
 }
 
+int ScaleThatFits(int asked, int usableWidth, int usableHeight) {
+    if (usableWidth <= 0 || usableHeight <= 0) {
+        return asked;
+    }
+    int fit = std::min(usableWidth / kClientWidth, usableHeight / kClientHeight);
+    return std::clamp(fit, 1, asked);
+}
+
 Viewport FitViewport(int drawableWidth, int drawableHeight) {
     Viewport v;
     v.scale = std::max(1, std::min(drawableWidth / kClientWidth, drawableHeight / kClientHeight));

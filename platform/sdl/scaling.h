@@ -16,6 +16,10 @@ constexpr int kUnknownDesktopScale = 2;
 // kMaxDefaultScale; kUnknownDesktopScale when the area is unknown (zero or negative).
 int DefaultScale(int usableWidth, int usableHeight);
 
+// A scale asked for on the command line, brought down to the largest whole multiple that
+// fits the usable area (at least 1); unchanged when it fits or the area is unknown.
+int ScaleThatFits(int asked, int usableWidth, int usableHeight);
+
 // Where the picture is drawn in a drawable of the given size, in drawable pixels: the largest
 // whole scale that fits (at least 1), centred.
 struct Viewport {

@@ -55,6 +55,10 @@ class SdlBackend final : public Backend {
     // The window could not be made: the message, and the program was asked to close.
     const std::string& WindowError() const { return windowError_; }
 
+    // This start found a copy already running and asked it to raise its window: whether it
+    // answered. Empty when no other copy was found.
+    std::optional<bool> RaisedOtherCopy() const { return raisedOtherCopy_; }
+
  private:
     struct Pending {
         enum class Kind { Input, Screenshot, Close };
@@ -124,4 +128,5 @@ class SdlBackend final : public Backend {
 
     Uint32 raiseEvent_ = 0;
     std::unique_ptr<InstanceEndpoint> endpoint_;  // found or published
+    std::optional<bool> raisedOtherCopy_;
 };

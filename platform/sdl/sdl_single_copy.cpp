@@ -16,7 +16,8 @@ bool SdlBackend::OtherCopyRunning(LPCWSTR className, LPCWSTR title) {
 }
 
 bool SdlBackend::RaiseOtherCopy() {
-    return endpoint_ && endpoint_->SendRaise();
+    raisedOtherCopy_ = endpoint_ && endpoint_->SendRaise();
+    return *raisedOtherCopy_;
 }
 
 void SdlBackend::StartEndpoint(const std::string& key) {

@@ -1,4 +1,5 @@
 // The desktop backend's window: opening and closing it, renderer, icon, raising, fullscreen.
+#include <cstdio>
 #include <string>
 
 #include "platform/backend.h"
@@ -56,11 +57,16 @@ void SdlBackend::WindowDestroyed(HWND window) {
 }
 
 void SdlBackend::OpenWindow(const std::string& title) {
-    int scale = options_.scale;
-    if (scale <= 0) {
-        SDL_Rect usable;
-        scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? DefaultScale(usable.w, usable.h)
-                                                            : DefaultScale(0, 0);
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        usable = {0, 0, 0, 0};  // unknown
+    }
+    int scale = options_.scale > 0 ? ScaleThatFits(options_.scale, usable.w, usable.h)
+                                   : DefaultScale(usable.w, usable.h);
+    if (options_.scale > 0 && scale != options_.scale) {
+        std::printf("fuselark: --scale %d does not fit the display (%d x %d); using %d\n",
+                    options_.scale, usable.w, usable.h, scale);
+        std::fflush(stdout);
     }
     // Shown only once the renderer is settled: making one may recreate the window.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;

@@ -21,6 +21,24 @@ TEST(DefaultScale, LargestWholeMultipleThatFitsUpToThree) {
     }
 }
 
+TEST(ScaleThatFits, AScaleTooLargeForTheDisplayComesDown) {
+    struct Case {
+        int asked, width, height, scale;
+    };
+    const Case cases[] = {
+        {8, 1920, 1040, 3},  // 4x needs 1176 rows
+        {4, 3840, 2100, 4},  // fits: kept, above the default's cap
+        {2, 1024, 600, 2},   // exactly fits
+        {3, 1024, 600, 2},   // one scale too many
+        {5, 200, 200, 1},    // nothing fits: still 1x
+        {6, 0, 0, 6},        // unknown display: as asked
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScaleThatFits(c.asked, c.width, c.height), c.scale)
+            << c.asked << " on " << c.width << "x" << c.height;
+    }
+}
+
 TEST(FitViewport, WholeScaleCentredInTheDrawable) {
     struct Case {
         int width, height, x, y, scale;

@@ -1,4 +1,5 @@
-# A second start brings the running window to the front and ends at once with status 0; a
+# A second start brings the running window to the front, says so and ends at once with status
+# 0; asked to record or replay, which it cannot, it fails instead and leaves the files alone. A
 # socket left by a copy that was killed does not stop the next start.
 source "$(dirname "$0")/xvfb_common.sh"
 
@@ -35,11 +36,11 @@ topmost_is_game() {
 
 start=$(date +%s%N)
 status=0
-cp "$WORK/first.scn" "$WORK/first-before.scn"
-timeout 10 "$FUSELARK" --scale 1 --record "$WORK/first.scn" >"$WORK/second.out" \
-    2>"$WORK/second.err" || status=$?
+timeout 10 "$FUSELARK" --scale 1 >"$WORK/second.out" 2>"$WORK/second.err" || status=$?
 elapsed=$((($(date +%s%N) - start) / 1000000))
 [ "$status" -eq 0 ] || fail "the second start ended with status $status: $(cat "$WORK/second.err")"
+[ "$(cat "$WORK/second.out")" = "fuselark: the game is already running; its window was raised" ] ||
+    fail "the second start said: $(cat "$WORK/second.out" "$WORK/second.err")"
 [ "$(xdotool search --name '^Fuselark$' | wc -l)" -eq 1 ] || fail "a second window was made"
 for _ in $(seq 50); do
     topmost_is_game && break
@@ -47,8 +48,24 @@ for _ in $(seq 50); do
 done
 topmost_is_game || fail "the first window was not raised"
 kill -0 "$FIRST_PID" || fail "the first copy ended"
-cmp -s "$WORK/first.scn" "$WORK/first-before.scn" || fail "the second start touched the recording"
 echo "second start ended in $elapsed ms and raised the first window"
+
+# Asked to record (into the running game's file, or a new one) or to replay, it cannot: it
+# fails with one line and touches no file.
+printf 'at 100\ntap 10 10\n' >"$WORK/replay.scn"
+cp "$WORK/first.scn" "$WORK/first-before.scn"
+for args in "--record $WORK/first.scn" "--record $WORK/new.scn" "--replay $WORK/replay.scn"; do
+    status=0
+    # shellcheck disable=SC2086 # the arguments are split on purpose
+    timeout 10 "$FUSELARK" --scale 1 $args >"$WORK/second.out" 2>"$WORK/second.err" || status=$?
+    [ "$status" -eq 1 ] || fail "a second start with $args ended with status $status"
+    expected="fuselark: the game is already running; its window was raised; $args was not done: close the running game first"
+    [ "$(cat "$WORK/second.err")" = "$expected" ] ||
+        fail "a second start with $args said: $(cat "$WORK/second.out" "$WORK/second.err")"
+done
+cmp -s "$WORK/first.scn" "$WORK/first-before.scn" || fail "the second start touched the recording"
+[ ! -e "$WORK/new.scn" ] || fail "the second start made a recording"
+kill -0 "$FIRST_PID" || fail "the first copy ended"
 
 # A crash leaves the socket file behind: the next start must not take it for a running copy.
 kill -KILL "$FIRST_PID"
