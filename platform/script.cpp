@@ -137,14 +137,13 @@ unsigned KeyArgument(const std::string& command, const std::string& text) {
 }
 
 std::uint32_t ColourArgument(const std::string& text) {
-    bool hex = text.size() == 6;
-    for (char c : text) {
-        hex = hex && std::strchr("0123456789abcdefABCDEF", c) != nullptr;
-    }
-    if (!hex) {
+    std::uint32_t rgb = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, rgb, 16);
+    if (text.size() != 6 || ec != std::errc() || ptr != end) {
         throw LineError{"expect-pixel: '" + text + "' is not a colour RRGGBB"};
     }
-    return static_cast<std::uint32_t>(std::stoul(text, nullptr, 16));
+    return rgb;
 }
 
 FieldRef FieldArgument(const ScriptWorld& world, const std::string& text) {

@@ -3,7 +3,7 @@
 build_packages=(g++ make cmake pkg-config libsdl2-dev libfreetype-dev libpng-dev
     fonts-dejavu-core librsvg2-bin)
 test_packages=(googletest libgtest-dev python3 xvfb xdotool x11-utils imagemagick clang-format
-    clang-tidy desktop-file-utils appstream dpkg-dev file lintian)
+    clang-tidy clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file lintian)
 
 install_missing() {
     local missing=()

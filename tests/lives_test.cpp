@@ -308,9 +308,7 @@ bool RowsEqual(const Screen& a, const Screen& b, int top, int bottom) {
 }
 
 TEST_F(LivesTest, ARestartShowsTryAgainAndTheLifeNowBeginningOverTheBoardNotThePad) {
-    if (!FontsCompiledIn()) {
-        GTEST_SKIP() << "no fonts compiled in";
-    }
+    ASSERT_TRUE(FontsCompiledIn()) << "no fonts compiled in";
     struct Case {
         std::int16_t lives;  // before the touch
         const wchar_t* text;
@@ -335,9 +333,7 @@ TEST_F(LivesTest, ARestartShowsTryAgainAndTheLifeNowBeginningOverTheBoardNotTheP
 }
 
 TEST_F(LivesTest, GameOverShowsItsTextOnTheBoardThenTheTitle) {
-    if (!FontsCompiledIn()) {
-        GTEST_SKIP() << "no fonts compiled in";
-    }
+    ASSERT_TRUE(FontsCompiledIn()) << "no fonts compiled in";
     const Screen title = CaptureScreen();
     Play({0, 0, 1, 1, 11, 300, 1000, 2000});
     const Screen expected =
@@ -354,9 +350,7 @@ TEST_F(LivesTest, GameOverShowsItsTextOnTheBoardThenTheTitle) {
 }
 
 TEST_F(LivesTest, TimeOverShowsItsTextThenTheGameEnds) {
-    if (!FontsCompiledIn()) {
-        GTEST_SKIP() << "no fonts compiled in";
-    }
+    ASSERT_TRUE(FontsCompiledIn()) << "no fonts compiled in";
     Play({0, 0, 3, 1, 11, 300, 1000, 2000});
     game.elapsedTime = 250;
     const Screen expected =

@@ -290,9 +290,7 @@ TEST_F(PlatformDialog, ControlsAreFoundAndSetByTheirIds) {
 }
 
 TEST_F(PlatformDialog, NewTextIsDrawnInsideItsControlOnly) {
-    if (!DialogFont()) {
-        GTEST_SKIP() << "no dialog font compiled in";
-    }
+    ASSERT_NE(DialogFont(), nullptr) << "no dialog font compiled in";
     static std::vector<std::uint32_t> before, after;
     before.assign(kClientWidth * kClientHeight, 0);
     after.assign(kClientWidth * kClientHeight, 0);

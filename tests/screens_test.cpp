@@ -236,9 +236,7 @@ TEST_F(ScreensTest, StartPausesOnLifeAndLevelThenPlaysTheBoardInPlace) {
     const Screen& paused = backend.atSleep[0];
     EXPECT_EQ(paused[5 * kClientWidth + 5], 0u);
     EXPECT_EQ(paused[293 * kClientWidth + 239], 0u);
-    if (!FontsCompiledIn()) {
-        GTEST_SKIP() << "no fonts compiled in";
-    }
+    ASSERT_TRUE(FontsCompiledIn()) << "no fonts compiled in";
     const std::vector<int> yellow = RowsWithColour(paused, 0xFFFF00);
     ASSERT_FALSE(yellow.empty());
     EXPECT_GE(yellow.front(), 150);
@@ -259,9 +257,7 @@ TEST_F(ScreensTest, StartShowsLifeOneWhateverTheLivesAndTheCurrentLevel) {
         HandleTap(30, 245);
         return backend.atSleep.at(0);
     };
-    if (!FontsCompiledIn()) {
-        GTEST_SKIP() << "no fonts compiled in";
-    }
+    ASSERT_TRUE(FontsCompiledIn()) << "no fonts compiled in";
     const Screen level1 = pausedScreen(1, 3);
     const Screen level1OneLife = pausedScreen(1, 1);
     const Screen level2 = pausedScreen(2, 3);
@@ -290,18 +286,17 @@ TEST_F(ScreensTest, StartShowsItsTextsOnBlackThenThePlayerAndTheLevelsEnemies) {
         game.level = c.level;
         HandleTap(30, 245);
 
-        if (FontsCompiledIn()) {
-            Surface expected;
-            expected.width = kClientWidth;
-            expected.height = kClientHeight;
-            expected.pixels.assign(static_cast<std::size_t>(kClientWidth) * kClientHeight, 0u);
-            DrawSurfaceText(expected, *NearestFont(22, 12, 700), L" LIFE 1", {0, 150, 240, 250},
-                            DT_CENTER, 0xFFFF00);
-            DrawSurfaceText(expected, *NearestFont(25, 15, 800), c.levelText, {0, 35, 240, 80},
-                            DT_CENTER, 0xFF0000);
-            ASSERT_EQ(backend.atSleep.size(), 1u);
-            EXPECT_TRUE(backend.atSleep[0] == expected.pixels) << "the screen during the pause";
-        }
+        ASSERT_TRUE(FontsCompiledIn()) << "no fonts compiled in";
+        Surface expected;
+        expected.width = kClientWidth;
+        expected.height = kClientHeight;
+        expected.pixels.assign(static_cast<std::size_t>(kClientWidth) * kClientHeight, 0u);
+        DrawSurfaceText(expected, *NearestFont(22, 12, 700), L" LIFE 1", {0, 150, 240, 250},
+                        DT_CENTER, 0xFFFF00);
+        DrawSurfaceText(expected, *NearestFont(25, 15, 800), c.levelText, {0, 35, 240, 80},
+                        DT_CENTER, 0xFF0000);
+        ASSERT_EQ(backend.atSleep.size(), 1u);
+        EXPECT_TRUE(backend.atSleep[0] == expected.pixels) << "the screen during the pause";
 
         const Screen after = CaptureScreen();
         EXPECT_TRUE(ShowsSprite(after, IDB_PLAYER, 0, 0));
@@ -405,9 +400,8 @@ TEST_F(ScreensTest, HelpPagesFillTheScreenAndOkRedrawsTheTitle) {
     EXPECT_EQ(game.screenState, kScreenTitle);
     EXPECT_EQ(game.onTitle, 1);
     EXPECT_EQ(game.titleDrawn, 1);
-    if (page1 == nullptr || page2 == nullptr) {
-        GTEST_SKIP() << "no help pictures compiled in";
-    }
+    ASSERT_NE(page1, nullptr) << "no help pictures compiled in";
+    ASSERT_NE(page2, nullptr) << "no help pictures compiled in";
 }
 
 TEST(AboutDialogTest, TheVersionLineIsVersionOneWithFiveSpacesInFront) {
@@ -437,9 +431,7 @@ TEST(AboutDialogTest, OnlyOkEndsTheDialog) {
 }
 
 TEST_F(ScreensTest, TheAboutDialogShowsTheVersionClosesWithOkAndTheTitleComesBack) {
-    if (FindDialogResource(IDD_ABOUT) == nullptr) {
-        GTEST_SKIP() << "no About dialog compiled in";
-    }
+    ASSERT_NE(FindDialogResource(IDD_ABOUT), nullptr) << "no About dialog compiled in";
     AboutWatcher backend;
     game.titleDrawn = 0;
     HandleTap(30, 270);
@@ -464,9 +456,7 @@ TEST_F(ScreensTest, TheAboutDialogShowsTheVersionClosesWithOkAndTheTitleComesBac
 }
 
 TEST_F(ScreensTest, TheAboutBandIsSixPixelsHigh) {
-    if (FindDialogResource(IDD_ABOUT) == nullptr) {
-        GTEST_SKIP() << "no About dialog compiled in";
-    }
+    ASSERT_NE(FindDialogResource(IDD_ABOUT), nullptr) << "no About dialog compiled in";
     struct Case {
         int x, y;
         bool opens;

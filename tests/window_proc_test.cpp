@@ -4,18 +4,24 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "app/game_state.h"
 #include "app/game_timers.h"
 #include "app/win_main.h"
+#include "board/board_model.h"
+#include "board/level.h"
 #include "gfx/sprites.h"
 #include "platform/backend.h"
+#include "platform/inspect.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
+#include "platform/state_dump.h"
 #include "support/game_window.h"
 
 namespace {
@@ -196,11 +202,20 @@ TEST_F(WindowProcTest, EveryTimerTickRefreshesTheClientRectangle) {
 }
 
 TEST_F(WindowProcTest, MessageResultsFollowTheTable) {
+    // The background is never erased: the paint covers it (the default procedure says 0).
     EXPECT_EQ(Send(WM_ERASEBKGND, 0), 1);
-    EXPECT_EQ(Send(WM_COMMAND, IDOK), 0);
+    // An enemy step moves the enemy whose turn it is and hands the turn on.
+    game.enemyPhase = 1;
     EXPECT_EQ(Send(WM_ENEMY_STEP, 0), 0);
+    EXPECT_EQ(game.enemyPhase, 2);
+    // A command and a stylus dragged across the pad change nothing and post nothing.
+    const std::string before = StateDumpJson(GameFields());
+    EXPECT_EQ(Send(WM_COMMAND, IDOK), 0);
     EXPECT_EQ(Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(200, 270)), 0);
+    EXPECT_EQ(StateDumpJson(GameFields()), before);
     EXPECT_TRUE(recordedTaps.empty());
+    MSG waiting;
+    EXPECT_FALSE(PeekMessageW(&waiting, nullptr, 0, 0, PM_NOREMOVE));
 }
 
 TEST_F(WindowProcTest, CloseGoesThroughTheDefaultProcedureAndEndsTheLoop) {
@@ -210,17 +225,24 @@ TEST_F(WindowProcTest, CloseGoesThroughTheDefaultProcedureAndEndsTheLoop) {
     EXPECT_EQ(GetMessageW(&message, nullptr, 0, 0), FALSE);
 }
 
-TEST_F(WindowProcTest, CreationBuildsALevel) {
-    // The door always hides under a brick, so its entry is a tile of the board.
-    EXPECT_GE(game.placements[5], 1);
-    EXPECT_LE(game.placements[5], 143);
-    int solidCells = 0;
-    for (const auto& row : game.grid) {
-        for (int cell : row) {
-            solidCells += cell == 2;
-        }
-    }
-    EXPECT_GT(solidCells, 0);
+TEST_F(WindowProcTest, CreationBuildsTheLevelThatLevelGenerationGives) {
+    SeedRandom(11);
+    OpenMainWindow();
+    const GameState created = game;
+    game = GameState{};
+    SeedRandom(11);
+    GenerateLevel();
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    EXPECT_TRUE(same(created.placements, game.placements));
+    EXPECT_TRUE(same(created.pillarMap, game.pillarMap));
+    EXPECT_TRUE(same(created.grid, game.grid));
+    EXPECT_TRUE(same(created.enemyX, game.enemyX));
+    EXPECT_TRUE(same(created.enemyY, game.enemyY));
+    // More than the pillars: the door's brick stands on the board, solid in the grid.
+    ASSERT_GE(created.placements[kDoorEntry], 1);
+    const PixelPos door = TilePixel(created.placements[kDoorEntry]);
+    const GridCell cell = GridCellOf(door.x, door.y);
+    EXPECT_EQ(created.grid[cell.cy][cell.cx], kSolid);
 }
 
 TEST_F(WindowProcTest, ThePaintDrawsTheTitleOrTheGameScreenByOnTitle) {
@@ -240,9 +262,7 @@ TEST_F(WindowProcTest, ThePaintDrawsTheTitleOrTheGameScreenByOnTitle) {
     DispatchReady();
     EXPECT_EQ(game.titleDrawn, 1);
     const BitmapResource* title = FindBitmapResource(IDB_TITLE);
-    if (title == nullptr) {
-        GTEST_SKIP() << "no title picture compiled in";
-    }
+    ASSERT_NE(title, nullptr) << "no title picture compiled in";
     for (auto [x, y] : {Tap{100, 260}, Tap{230, 280}, Tap{5, 0}, Tap{239, 293}}) {
         const int row = 10 + y * 320 / 304;
         EXPECT_EQ(ScreenPixel(x, y), title->pixels[row * title->width + x]) << x << ", " << y;

@@ -14,7 +14,7 @@ import re
 import sys
 
 LAYERED = ["app", "gfx", "board", "player", "bombs", "enemies", "flow", "platform", "tools",
-           "bench"]
+           "bench", "fuzz"]
 SOURCE = (".h", ".hpp", ".cpp", ".cc", ".c", ".inc")
 # '#' or its digraph, then a directive that reads a file.
 DIRECTIVE = re.compile(r"^\s*(?:#|%:)\s*(include_next|include|import|embed)\b\s*(.*)$")
