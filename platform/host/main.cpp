@@ -201,8 +201,8 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     if (options.headless) {
-        return RunHeadless(options.script, {options.seed, options.screenshot, options.dumpState,
-                                            options.quiet});
+        return RunHeadless(options.script,
+                           {options.seed, options.screenshot, options.dumpState, options.quiet});
     }
 #ifdef FUSELARK_DESKTOP
     // The window host seeds the generator itself: from --seed, a replay's seed or the clock.
