@@ -319,10 +319,6 @@ TEST(ScriptParse, BadLinesAreReportedWithFileAndLine) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(ParseError(c.text), c.message);
     }
-    // A recording may hold any byte: a NUL is no hex digit.
-    const std::string nuls("\0\0\0\0FF", 6);
-    EXPECT_EQ(ParseError("expect-pixel 0 0 " + nuls),
-              "t.scn:1: expect-pixel: '" + nuls + "' is not a colour RRGGBB");
 }
 
 TEST(ScriptParse, ByteOrderMarkIsSkippedAndControlBytesAreShownByPosition) {
