@@ -15,6 +15,7 @@
 #include "platform/script.h"
 #include "platform/sdl/replay_feeder.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/settings.h"
 #include "platform/state_dump.h"
 #include "platform/window.h"
 
@@ -77,6 +78,36 @@ int ReportOtherCopy(const DesktopOptions& options, bool raised) {
     return 1;
 }
 
+// The settings file, reported once when it cannot be used.
+LoadedSettings ReadSettingsFile(const std::string& path) {
+    LoadedSettings loaded = LoadSettings(path);
+    if (!loaded.problem.empty()) {
+        std::fprintf(stderr, "fuselark: %s (the settings file is ignored)\n",
+                     loaded.problem.c_str());
+    }
+    return loaded;
+}
+
+// What the player changed in the window (full screen, its display, the window's scale) goes
+// into the settings file; the command line's one-off choices do not, unless changed again.
+void KeepWindowSettings(const std::string& path, const LoadedSettings& loaded,
+                        const WindowState& opened, const WindowState& closed) {
+    if (closed == opened) {
+        return;
+    }
+    Settings changed = loaded.settings;
+    changed.fullscreen = closed.fullscreen;
+    changed.display = closed.display;
+    if (closed.scale != opened.scale) {
+        changed.scale = closed.scale;
+    }
+    std::string error;
+    if (changed != loaded.settings &&
+        !SaveSettings(path, changed, !loaded.problem.empty(), &error)) {
+        std::fprintf(stderr, "fuselark: %s\n", error.c_str());
+    }
+}
+
 }  // namespace
 
 int RunDesktop(const DesktopOptions& options) {
@@ -110,13 +141,17 @@ int RunDesktop(const DesktopOptions& options) {
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 
     InputRecorder recorder(std::cerr);
+    const std::string settingsPath = SettingsPath();
+    const LoadedSettings loaded = ReadSettingsFile(settingsPath);
 
     int status = 0;
     std::optional<bool> raisedOtherCopy;
     {
         SdlBackendOptions backendOptions;
-        backendOptions.scale = options.scale;
-        backendOptions.fullscreen = options.fullscreen;
+        // The command line wins over the settings file.
+        backendOptions.scale = options.scale > 0 ? options.scale : loaded.settings.scale;
+        backendOptions.fullscreen = options.fullscreen || loaded.settings.fullscreen;
+        backendOptions.settings = loaded.settings;
         backendOptions.recorder = options.record.empty() ? nullptr : &recorder;
         backendOptions.recordPath = options.record;
         backendOptions.seed = seed;
@@ -130,6 +165,10 @@ int RunDesktop(const DesktopOptions& options) {
         if (!raisedOtherCopy) {
             recorder.Finish(LogicalNow());
             WriteDumpAtExit();
+            if (backend.WindowError().empty()) {
+                KeepWindowSettings(settingsPath, loaded, backend.OpenedWindow(),
+                                   backend.CurrentWindow());
+            }
         }
         InstallBackend(nullptr);
         if (!backend.WindowError().empty()) {

@@ -17,10 +17,20 @@
 #include "platform/input_recorder.h"
 #include "platform/sdl/instance_endpoint.h"
 #include "platform/sdl/replay_feeder.h"
+#include "platform/sdl/settings.h"
+
+// How the window was when it opened and when it closed, for the settings file.
+struct WindowState {
+    int scale = 0;  // the whole scale of the window's size; kept as it was while full screen
+    bool fullscreen = false;
+    int display = 0;
+    bool operator==(const WindowState&) const = default;
+};
 
 struct SdlBackendOptions {
     int scale = 0;  // 0: the largest that fits the desktop
     bool fullscreen = false;
+    Settings settings;  // the display, keys, buttons, screenshot folder, pause on focus loss
     InputRecorder* recorder = nullptr;  // null: not recording
     std::string recordPath;             // started once the window opens, not before:
     std::uint64_t seed = 0;             // a second start must not touch the recording
@@ -54,6 +64,10 @@ class SdlBackend final : public Backend {
 
     // The window could not be made: the message, and the program was asked to close.
     const std::string& WindowError() const { return windowError_; }
+
+    // The window as it opened and as it was when it closed (or is now).
+    const WindowState& OpenedWindow() const { return opened_; }
+    WindowState CurrentWindow() const;
 
     // This start found a copy already running and asked it to raise its window: whether it
     // answered. Empty when no other copy was found.
@@ -92,6 +106,7 @@ class SdlBackend final : public Backend {
     void CloseWindow();
     void SetIcon();
     void ToggleFullscreen();
+    void UpdatePause();
 
     // sdl_present.cpp: the picture.
     void PresentIfDue();
@@ -129,4 +144,8 @@ class SdlBackend final : public Backend {
     Uint32 raiseEvent_ = 0;
     std::unique_ptr<InstanceEndpoint> endpoint_;  // found or published
     std::optional<bool> raisedOtherCopy_;
+    WindowState opened_;
+    WindowState closed_;  // taken as the window closes
+    bool minimized_ = false;
+    bool focused_ = true;
 };

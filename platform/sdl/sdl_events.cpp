@@ -76,6 +76,11 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
         case SDL_KEYDOWN: {
             KeyMeaning meaning =
                 MeaningOfKeyDown(event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0);
+            std::optional<UINT> bound =
+                options_.settings.GameKeyOfScancode(event.key.keysym.scancode);
+            if (bound && (meaning.kind == HostKey::None || meaning.kind == HostKey::GameKey)) {
+                meaning = {HostKey::GameKey, *bound};
+            }
             switch (meaning.kind) {
                 case HostKey::GameKey:
                     QueueInput(WM_KEYDOWN, meaning.virtualKey, 0);
@@ -95,8 +100,12 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
             }
             break;
         }
-        case SDL_KEYUP:
-            if (std::optional<UINT> vk = GameKeyOf(event.key.keysym.sym)) {
+        case SDL_KEYUP: {
+            std::optional<UINT> vk = options_.settings.GameKeyOfScancode(event.key.keysym.scancode);
+            if (!vk) {
+                vk = GameKeyOf(event.key.keysym.sym);
+            }
+            if (vk) {
                 if (*vk == VK_RETURN && swallowReturnUp_) {
                     swallowReturnUp_ = false;
                 } else {
@@ -104,6 +113,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
                 }
             }
             break;
+        }
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* c = SDL_GameControllerOpen(event.cdevice.which)) {
                 controllers_.push_back(c);
@@ -121,8 +131,8 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (std::optional<UINT> vk =
-                    GameKeyOfButton(static_cast<SDL_GameControllerButton>(event.cbutton.button))) {
+            if (std::optional<UINT> vk = options_.settings.GameKeyOfButton(
+                    static_cast<SDL_GameControllerButton>(event.cbutton.button))) {
                 QueueInput(event.type == SDL_CONTROLLERBUTTONDOWN ? WM_KEYDOWN : WM_KEYUP, *vk, 0);
             }
             break;
@@ -138,13 +148,20 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-            pacer_.Pause();
+            minimized_ = true;
+            UpdatePause();
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN:
-            pacer_.Resume();
+            minimized_ = false;
+            UpdatePause();
             dirty_ = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = event.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            UpdatePause();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -152,6 +169,16 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
             break;
         default:
             break;
+    }
+}
+
+// The clock stops while the window is minimized or hidden, and, when the settings ask for
+// it, while another window has the focus (the handheld itself never paused).
+void SdlBackend::UpdatePause() {
+    if (minimized_ || (options_.settings.pauseWhenUnfocused && !focused_)) {
+        pacer_.Pause();
+    } else {
+        pacer_.Resume();
     }
 }
 

@@ -1,6 +1,7 @@
 // The desktop backend's picture: presenting at most once per refresh, and screenshots.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -71,7 +72,13 @@ void SdlBackend::Present() {
 }
 
 void SdlBackend::TakeScreenshot() {
-    std::string folder = PicturesDir();
+    std::string folder = options_.settings.screenshotFolder;
+    if (folder.rfind("~/", 0) == 0 && std::getenv("HOME")) {
+        folder = std::getenv("HOME") + folder.substr(1);
+    }
+    if (folder.empty()) {
+        folder = PicturesDir();
+    }
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     char stamp[32];

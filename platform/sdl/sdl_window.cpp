@@ -1,4 +1,5 @@
 // The desktop backend's window: opening and closing it, renderer, icon, raising, fullscreen.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -57,14 +58,19 @@ void SdlBackend::WindowDestroyed(HWND window) {
 }
 
 void SdlBackend::OpenWindow(const std::string& title) {
+    // The display of the settings while it is there, else the first.
+    int display = options_.settings.display;
+    if (display < 0 || display >= SDL_GetNumVideoDisplays()) {
+        display = 0;
+    }
     SDL_Rect usable{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
         usable = {0, 0, 0, 0};  // unknown
     }
     int scale = options_.scale > 0 ? ScaleThatFits(options_.scale, usable.w, usable.h)
                                    : DefaultScale(usable.w, usable.h);
     if (options_.scale > 0 && scale != options_.scale) {
-        std::printf("fuselark: --scale %d does not fit the display (%d x %d); using %d\n",
+        std::printf("fuselark: scale %d does not fit the display (%d x %d); using %d\n",
                     options_.scale, usable.w, usable.h, scale);
         std::fflush(stdout);
     }
@@ -73,8 +79,11 @@ void SdlBackend::OpenWindow(const std::string& title) {
     if (options_.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kClientWidth * scale, kClientHeight * scale, flags);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                               SDL_WINDOWPOS_CENTERED_DISPLAY(display), kClientWidth * scale,
+                               kClientHeight * scale, flags);
+    opened_ = {scale, options_.fullscreen, display};
+    closed_ = opened_;
     if (window_) {
         // Pixels stay sharp at every size: nearest sampling, whole scales only (Present).
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -107,15 +116,34 @@ void SdlBackend::OpenWindow(const std::string& title) {
     SetIcon();
     SDL_ShowWindow(window_);
     SDL_DisplayMode mode;
-    int display = SDL_GetWindowDisplayIndex(window_);
-    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) {
+    const int shownOn = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetCurrentDisplayMode(shownOn < 0 ? 0 : shownOn, &mode) == 0 && mode.refresh_rate > 0) {
         refreshMs_ = static_cast<std::uint64_t>((1000 + mode.refresh_rate - 1) / mode.refresh_rate);
     }
     dirty_ = true;
     Present();
 }
 
+WindowState SdlBackend::CurrentWindow() const {
+    if (!window_) {
+        return closed_;
+    }
+    WindowState state = closed_;
+    state.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    state.display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (!state.fullscreen) {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        state.scale = std::max(1, std::min(w / kClientWidth, h / kClientHeight));
+    }
+    return state;
+}
+
 void SdlBackend::CloseWindow() {
+    if (window_) {
+        closed_ = CurrentWindow();
+    }
     if (texture_) {
         SDL_DestroyTexture(texture_);
         texture_ = nullptr;

@@ -6,7 +6,7 @@ start_game big --scale 8 --record "$WORK/big.scn"
 WINDOW=$(wait_for_window)
 size=$(xdotool getwindowgeometry "$WINDOW" | awk '/Geometry:/ {print $2}')
 [ "$size" = "720x882" ] || fail "--scale 8 on a 1280 x 1024 display opened a window of $size"
-[ "$(cat "$WORK/big.out")" = "fuselark: --scale 8 does not fit the display (1280 x 1024); using 3" ] ||
+[ "$(cat "$WORK/big.out")" = "fuselark: scale 8 does not fit the display (1280 x 1024); using 3" ] ||
     fail "the game said: $(cat "$WORK/big.out" "$WORK/big.err")"
 
 # The window is gone before xdotool lets go of the keys, which it reports as an X error.

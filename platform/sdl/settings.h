@@ -1,0 +1,67 @@
+// The player's settings: $XDG_CONFIG_HOME/fuselark/settings.ini (~/.config when unset), an INI
+// file the game writes when a setting is changed in the window and never needs.
+//
+// Promises:
+// - The defaults are the game as it plays without the file.
+// - Keys are kept as scancodes (by SDL's names of them, or numbers), so a binding stays on the
+//   same key whatever the keyboard layout. A key listed for a game key acts as it, on top of
+//   the arrows and Enter; a controller's list of buttons replaces the d-pad and south button.
+// - A file with a fault is ignored whole (the defaults play) and reported as one line
+//   "PATH:LINE: what is wrong"; it is never fatal.
+// - Saving writes a whole new file through a temporary one; a broken file is first kept as a
+//   backup beside it (settings.ini.bak, .bak2, ...).
+#pragma once
+
+#include <SDL2/SDL_gamecontroller.h>
+#include <SDL2/SDL_scancode.h>
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+// The handheld's five game keys, in the order of the file's lines.
+constexpr int kGameKeyCount = 5;
+constexpr std::array<UINT, kGameKeyCount> kGameKeys = {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN,
+                                                       VK_RETURN};
+
+struct Settings {
+    int scale = 0;  // 0: the largest that fits, at most 3
+    bool fullscreen = false;
+    int display = 0;  // the display the window opens on
+    bool pauseWhenUnfocused = false;
+    std::array<std::vector<SDL_Scancode>, kGameKeyCount> keys;  // extra keys of each game key
+    std::array<std::vector<SDL_GameControllerButton>, kGameKeyCount> buttons;
+    std::string screenshotFolder;  // empty: the pictures folder
+
+    Settings();
+    bool operator==(const Settings&) const = default;
+
+    // The game key (its virtual key) a key or a button stands for, if any.
+    std::optional<UINT> GameKeyOfScancode(SDL_Scancode scancode) const;
+    std::optional<UINT> GameKeyOfButton(SDL_GameControllerButton button) const;
+};
+
+struct LoadedSettings {
+    Settings settings;  // the defaults when the file is missing or broken
+    bool exists = false;
+    std::string problem;  // "PATH:LINE: what is wrong" when the file is broken; empty if fine
+};
+
+// Where the file is: $XDG_CONFIG_HOME/fuselark/settings.ini, else $HOME/.config/fuselark/...
+std::string SettingsPath();
+
+// Reads settings from the text of a file; `path` names it in the problem.
+LoadedSettings ParseSettings(const std::string& path, const std::string& text);
+
+// The text of a file holding these settings.
+std::string SettingsText(const Settings& settings);
+
+// Reads the file at path (missing: the defaults, no problem).
+LoadedSettings LoadSettings(const std::string& path);
+
+// Writes the settings to path, making its folder; a broken file there is kept as a backup
+// first. On failure returns false with *error one line naming the file.
+bool SaveSettings(const std::string& path, const Settings& settings, bool brokenBefore,
+                  std::string* error);

@@ -1,0 +1,62 @@
+# The settings file in use: none is made until a setting changes; F11 is kept and the next start
+# opens full screen; a key bound in the file plays as its game key; a broken file is reported,
+# ignored and kept as a backup when the game writes the file again; an unwritable one is one
+# line and the game still ends well.
+source "$(dirname "$0")/xvfb_common.sh"
+SETTINGS=$XDG_CONFIG_HOME/fuselark/settings.ini
+
+# Plays until the window shows, runs the given commands on it, then closes it.
+play() {
+    local name=$1
+    shift
+    start_game "$name" --scale 2 --record "$WORK/$name.scn"
+    WINDOW=$(wait_for_window)
+    sleep 0.3
+    WINDOW=$(wait_for_window)
+    "$@"
+    close_game "$GAME_PID"
+}
+nothing() { :; }
+toggle_fullscreen() {
+    xdotool key --window "$WINDOW" F11
+    sleep 0.5
+}
+
+play plain nothing
+[ ! -e "$SETTINGS" ] || fail "a start that changed nothing wrote $(cat "$SETTINGS")"
+
+play toggled toggle_fullscreen
+grep -qx 'fullscreen = yes' "$SETTINGS" || fail "F11 was not kept: $(cat "$SETTINGS" 2>&1)"
+grep -qx 'scale = 0' "$SETTINGS" || fail "the command line's scale was kept: $(cat "$SETTINGS")"
+# Without a window manager Xvfb shows no change of size; had the next start not opened full
+# screen, the file would say so when it closes.
+cp "$SETTINGS" "$WORK/kept.ini"
+play again nothing
+cmp -s "$SETTINGS" "$WORK/kept.ini" || fail "the next start did not open full screen: $(cat "$SETTINGS")"
+
+# A key of the file is a game key, on top of the arrows; the file is not written for it.
+printf '[keys]\nleft = A\n' >"$SETTINGS"
+press_a_and_left() {
+    xdotool key --window "$WINDOW" a
+    sleep 0.2
+    xdotool key --window "$WINDOW" Left
+    sleep 0.2
+}
+play keys press_a_and_left
+[ "$(grep -c '^keydown LEFT$' "$WORK/keys.scn")" -eq 2 ] ||
+    fail "A and Left did not both play as LEFT: $(cat "$WORK/keys.scn")"
+[ "$(cat "$SETTINGS")" = "$(printf '[keys]\nleft = A')" ] || fail "the file was rewritten"
+
+printf '[window]\nscale = huge\n' >"$SETTINGS"
+play broken toggle_fullscreen
+[ "$(cat "$WORK/broken.err")" = "fuselark: $SETTINGS:2: 'huge' is not a whole number from 0 to 8 (the settings file is ignored)" ] ||
+    fail "the broken file was reported as: $(cat "$WORK/broken.err")"
+[ "$(cat "$SETTINGS.bak")" = "$(printf '[window]\nscale = huge')" ] || fail "no backup of the broken file"
+grep -qx 'fullscreen = yes' "$SETTINGS" || fail "the change was not written after the backup"
+
+rm -rf "$XDG_CONFIG_HOME/fuselark"
+echo "a file where the folder should be" >"$XDG_CONFIG_HOME/fuselark"
+play unwritable toggle_fullscreen
+grep -q "^fuselark: $SETTINGS: cannot save the settings: " "$WORK/unwritable.err" ||
+    fail "an unwritable file was reported as: $(cat "$WORK/unwritable.err")"
+echo "PASS: settings made on change, kept, bound keys, broken and unwritable files"
