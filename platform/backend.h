@@ -18,8 +18,11 @@ class Backend {
     // to come, the backend decides (the headless runner ends the program).
     virtual void WaitForInput(bool hasDeadline, std::uint64_t deadline) = 0;
 
-    // Sleep(ms): move the clock by exactly ms. Input arriving meanwhile waits for the next
-    // WaitForInput.
+    // Sleep(ms): the core moves the clock by exactly ms once this returns (the clock still
+    // shows the pause's start meanwhile). Before returning, give the core the input made
+    // during the pause, and any made before it that still waits, in its order, with
+    // PostInputAt, each stamped with its own time, before the pause's end: it is handled
+    // before the timer ticks that fell due in the pause.
     virtual void SleepFor(std::uint32_t ms) = 0;
 
     // Something was drawn into a window or dialog surface.
@@ -46,8 +49,10 @@ void InstallBackend(Backend* backend);
 std::uint64_t LogicalNow();
 void AdvanceClockTo(std::uint64_t ms);
 
-// Queues one input message (stylus or key) for a window, stamped with the clock.
+// Queues one input message (stylus or key) for a window (null: the main window), stamped
+// with the clock, or with the logical time it was made at.
 void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void PostInputAt(std::uint64_t time, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The first top-level window still alive, or null.
 HWND MainWindow();

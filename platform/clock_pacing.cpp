@@ -24,10 +24,10 @@ void ClockPacer::Resume() {
     }
 }
 
-void ClockPacer::DropExcessLag(std::uint64_t now) {
+void ClockPacer::DropStall(std::uint64_t wake) {
     std::uint64_t reached = Reached();
-    if (reached > now + kMaxLagMs) {
-        offset_ += reached - now - kMaxLagMs;
+    if (reached > wake + kMaxLagMs) {
+        offset_ += reached - wake - kMaxLagMs;
     }
 }
 
@@ -51,7 +51,9 @@ std::optional<std::uint64_t> ClockPacer::WaitUntil(std::uint64_t target) {
 
 WaitDecision DecideWait(std::uint64_t now, bool hasDeadline, std::uint64_t deadline,
                         bool inputWaiting, ClockPacer& pacer) {
-    pacer.DropExcessLag(now);
+    if (hasDeadline) {
+        pacer.DropStall(std::max(now, deadline));
+    }
     std::uint64_t reached = std::max(now, pacer.Reached());
     WaitDecision d;
     if (hasDeadline && reached >= deadline) {

@@ -1,9 +1,11 @@
 // How a backend that plays in real time (the desktop window, the web page) moves the logical
 // clock against the real one. The logical clock never runs ahead of the real clock; it stops
-// while the game cannot be seen (a minimized window, a hidden page); when the machine falls far
-// behind (a stopped process, a suspended laptop) the lost time is dropped instead of being
-// played back at full speed. Pure logic over an injected real clock, so that it can be tested
-// without waiting.
+// while the game cannot be seen (a minimized window, a hidden page). Time waited with nothing
+// due is kept whole: the clock jumps over it, and timers coalesce, so nothing is played back
+// fast. Real time past the point the program should have woken at (a stopped process, a
+// suspended laptop, a handler that hung) is a stall: beyond a short lag it is dropped instead
+// of being played back at full speed. Pure logic over an injected real clock, so that it can
+// be tested without waiting.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +18,8 @@ class RealClock {
     virtual std::uint64_t NowMs() = 0;
 };
 
-// Beyond this lag behind the real clock, the logical clock stops trying to catch up.
+// Beyond this lag behind the real clock past a wake-up point, the logical clock stops trying
+// to catch up.
 constexpr std::uint64_t kMaxLagMs = 250;
 
 class ClockPacer {
@@ -31,8 +34,10 @@ class ClockPacer {
     void Resume();
     bool Paused() const { return paused_; }
 
-    // Drops whatever lag of the logical time `now` behind Reached() exceeds kMaxLagMs.
-    void DropExcessLag(std::uint64_t now);
+    // The program should have woken at logical time `wake` (a timer's due time, the end of a
+    // Sleep, a replay's next step): drops whatever of Reached() lies more than kMaxLagMs
+    // beyond it.
+    void DropStall(std::uint64_t wake);
 
     // Forgets any lag of `now` behind the real clock: after a one-off delay such as opening
     // the window, which the game should not see as time to catch up.
@@ -65,6 +70,7 @@ struct WaitDecision {
 // The rule, shared with the headless runner so that a recorded game replays the same: an
 // input enters the queue at the logical time the real clock has reached (never below now),
 // but only while that is before the next deadline; otherwise the deadline is reached first,
-// its timer handled, and the input waits for the next call.
+// its timer handled, and the input waits for the next call. A stall past the deadline is
+// dropped first; with no deadline the clock may jump by any amount.
 WaitDecision DecideWait(std::uint64_t now, bool hasDeadline, std::uint64_t deadline,
                         bool inputWaiting, ClockPacer& pacer);

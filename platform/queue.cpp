@@ -296,6 +296,10 @@ void PostQuitMessage(int exitCode) {
 }
 
 void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    PostInputAt(LogicalNow(), window, message, wParam, lParam);
+}
+
+void PostInputAt(std::uint64_t time, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!window) {
         window = MainWindow();
     }
@@ -303,6 +307,7 @@ void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return;
     }
     MSG m = MakeMessage(window, message, wParam, lParam);
+    m.time = static_cast<DWORD>(time);
     m.pt.x = LOWORD(static_cast<std::uintptr_t>(lParam));
     m.pt.y = HIWORD(static_cast<std::uintptr_t>(lParam));
     input.push_back(m);
@@ -343,6 +348,8 @@ bool TimerRunning(HWND window, std::uintptr_t id) {
     return t && t->running;
 }
 
+// The backend hands over the input made during the pause before the clock moves on, so
+// that it comes before the ticks that fell due meanwhile.
 void Sleep(DWORD ms) {
     const std::uint64_t until = LogicalNow() + ms;
     if (Backend* backend = InstalledBackend()) {

@@ -17,8 +17,11 @@
 //   period, or now plus the period if that is already past. A timer has at most one waiting
 //   tick, and a long Sleep leaves one late tick per timer.
 // - KillTimer stops a timer but leaves its waiting WM_TIMER in the queue.
-// - Input from the outside world enters the queue only while the thread waits with nothing
-//   ready, one input at a time, stamped with the clock at that moment.
+// - Input from the outside world enters the queue while the thread waits with nothing ready,
+//   one input at a time, stamped with the clock at that moment; and at the end of every
+//   Sleep, where all the input made before the pause's end enters at once, in its order,
+//   each message stamped with the time it was made at. Taken before ticks, it is handled
+//   before the late tick of a timer that ran through the pause.
 #pragma once
 
 #include "platform/types.h"

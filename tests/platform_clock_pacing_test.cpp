@@ -38,16 +38,18 @@ TEST(ClockPacer, FollowsTheRealClockAndStopsWhileMinimized) {
     EXPECT_EQ(pacer.Reached(), 55u);
 }
 
-TEST(ClockPacer, DropsLagBeyondTheLimitOnly) {
+TEST(ClockPacer, DropsOnlyAStallPastTheWakeUpPoint) {
     FakeClock real;
     ClockPacer pacer(real);
     real.now += 100;
-    pacer.DropExcessLag(0);
+    pacer.DropStall(0);
     EXPECT_EQ(pacer.Reached(), 100u) << "a short lag is caught up";
     real.now += 5000;  // the process was stopped
-    pacer.DropExcessLag(100);
+    pacer.DropStall(100);
     EXPECT_EQ(pacer.Reached(), 100 + kMaxLagMs);
     real.now += 10;
+    EXPECT_EQ(pacer.Reached(), 110 + kMaxLagMs);
+    pacer.DropStall(2000);  // a wake-up point far ahead: nothing to drop
     EXPECT_EQ(pacer.Reached(), 110 + kMaxLagMs);
     pacer.Resync(120);  // the window took its time to open
     EXPECT_EQ(pacer.Reached(), 120u);
@@ -108,7 +110,33 @@ TEST(DecideWait, InputEntersBeforeTheDeadlineOnly) {
          2100,
          {}},
         {"no deadline: wait for an event", 100, false, 0, false, 100, Kind::Wait, 0, {}},
-        {"no deadline: input at the real time", 100, false, 0, true, 5000, Kind::Deliver, 350, {}},
+        {"no deadline: an idle gap is kept whole",
+         100,
+         false,
+         0,
+         true,
+         5000,
+         Kind::Deliver,
+         5000,
+         {}},
+        {"a long timer is waited for whole",
+         100,
+         true,
+         1100,
+         false,
+         1100,
+         Kind::ReachDeadline,
+         1100,
+         {}},
+        {"a stall past the deadline: the clock stops at it",
+         100,
+         true,
+         103,
+         true,
+         60000,
+         Kind::ReachDeadline,
+         103,
+         {}},
     };
     for (const Case& c : cases) {
         FakeClock real;
@@ -120,6 +148,11 @@ TEST(DecideWait, InputEntersBeforeTheDeadlineOnly) {
             EXPECT_EQ(d.clockTo, c.clockTo) << c.what;
         }
         EXPECT_EQ(d.waitMs, c.waitMs) << c.what;
+        if (c.hasDeadline && c.reached > c.deadline + kMaxLagMs) {
+            EXPECT_EQ(pacer.Reached(), c.deadline + kMaxLagMs) << c.what << ": the stall dropped";
+        } else {
+            EXPECT_EQ(pacer.Reached(), c.reached) << c.what << ": no time dropped";
+        }
     }
 }
 

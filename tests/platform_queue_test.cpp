@@ -295,22 +295,33 @@ TEST_F(PlatformQueue, BackendInputArrivesBetweenTicksStampedWithTheClock) {
     EXPECT_EQ(GetTickCount(), 20u);
 }
 
-TEST_F(PlatformQueue, InputDuringSleepWaitsAndTimersGetOneTick) {
+struct Taken {
+    UINT message;
+    DWORD time;
+    LONG x;
+    friend bool operator==(const Taken&, const Taken&) = default;
+};
+
+TEST_F(PlatformQueue, InputMadeDuringASleepComesBeforeTheLateTick) {
     FakeBackend backend;
     backend.InputAt(5, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 4));
+    backend.InputAt(999, WM_LBUTTONUP, 0, MAKELPARAM(3, 4));
+    backend.InputAt(1000, WM_KEYDOWN, VK_UP, 0);  // at the pause's very end: after it
     SetTimer(window, 1, 10, nullptr);
     Sleep(1000);
     EXPECT_EQ(backend.sleeps, (std::vector<std::uint32_t>{1000}));
     EXPECT_EQ(LogicalNow(), 1000u);
 
+    std::vector<Taken> taken;
     MSG m;
-    ASSERT_TRUE(GetMessageW(&m, nullptr, 0, 0));
-    EXPECT_EQ(m.message, WM_TIMER);  // due long ago; the input is not in the queue yet
-    ASSERT_TRUE(GetMessageW(&m, nullptr, 0, 0));
-    EXPECT_EQ(m.message, WM_LBUTTONDOWN);
-    EXPECT_EQ(m.time, 1000u);
-    EXPECT_EQ(m.pt.x, 3);
-    EXPECT_EQ(m.pt.y, 4);
+    for (int i = 0; i < 4 && GetMessageW(&m, nullptr, 0, 0); ++i) {
+        taken.push_back({m.message, m.time, m.pt.x});
+    }
+    EXPECT_EQ(taken, (std::vector<Taken>{{WM_LBUTTONDOWN, 5, 3},
+                                         {WM_LBUTTONUP, 999, 3},
+                                         {WM_TIMER, 1000, 0},
+                                         {WM_KEYDOWN, 1000, 0}}));
+    EXPECT_EQ(LogicalNow(), 1000u);
 }
 
 TEST_F(PlatformQueue, StarvedBackendEndsTheLoop) {

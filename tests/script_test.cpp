@@ -47,6 +47,8 @@ struct TinyRecord {
     std::int32_t lastReleaseY = -1;
     std::int32_t keyDowns = 0;
     std::int32_t lastKey = 0;
+    std::int32_t lastKeyAt = -1;
+    std::int32_t trail = 0;  // the last messages handled: press 1, release 2, key 3, tick 4
     // Read by the tiny program.
     std::int32_t sleepOnPress = 0;
     std::int32_t quitOnPress = 0;
@@ -73,6 +75,8 @@ const InspectField kTinyFields[] = {
     {"lastReleaseY", FieldType::Int32, &tiny.lastReleaseY, 0, 1, 0, 0},
     {"keyDowns", FieldType::Int32, &tiny.keyDowns, 0, 1, 0, 0},
     {"lastKey", FieldType::Int32, &tiny.lastKey, 0, 1, 0, 0},
+    {"lastKeyAt", FieldType::Int32, &tiny.lastKeyAt, 0, 1, 0, 0},
+    {"trail", FieldType::Int32, &tiny.trail, 0, 1, 0, 0},
     {"sleepOnPress", FieldType::Int32, &tiny.sleepOnPress, 0, 1, 0, 0},
     {"quitOnPress", FieldType::Int32, &tiny.quitOnPress, 0, 1, 0, 0},
 };
@@ -99,6 +103,11 @@ const ScriptWorld kTinyWorld{&kTinyTable, {4, 5}, CheckTinyBoard, LoadTinyBoard}
 constexpr std::uintptr_t kTinyTimer = 7;
 constexpr COLORREF kTinyGreen = RGB(0x66, 0xFF, 0x66);
 
+// The last nine messages handled, a digit each.
+void Mark(int digit) {
+    tiny.trail = tiny.trail % 100'000'000 * 10 + digit;
+}
+
 LRESULT TinyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
@@ -120,10 +129,12 @@ LRESULT TinyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_TIMER:
+            Mark(4);
             ++tiny.ticks;
             tiny.lastTickAt = static_cast<std::int32_t>(GetTickCount());
             return 0;
         case WM_LBUTTONDOWN:
+            Mark(1);
             ++tiny.presses;
             tiny.lastPressAt = static_cast<std::int32_t>(GetTickCount());
             tiny.ticksAtLastPress = tiny.ticks;
@@ -140,13 +151,16 @@ LRESULT TinyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_LBUTTONUP:
+            Mark(2);
             ++tiny.releases;
             tiny.lastReleaseX = LOWORD(static_cast<std::uintptr_t>(lParam));
             tiny.lastReleaseY = HIWORD(static_cast<std::uintptr_t>(lParam));
             return 0;
         case WM_KEYDOWN:
+            Mark(3);
             ++tiny.keyDowns;
             tiny.lastKey = static_cast<std::int32_t>(wParam);
+            tiny.lastKeyAt = static_cast<std::int32_t>(GetTickCount());
             return 0;
         case WM_DESTROY:
             PostQuitMessage(0);
@@ -600,38 +614,55 @@ TEST(ScriptRunner, InputOnlyQueuesUntilTheNextWait) {
     EXPECT_EQ(result.status, 0) << result.message;
 }
 
-// Each input is given to the program by itself, when it next waits with nothing ready: the
-// second press comes only after the first one's handler has slept, and after the timer tick
-// that fell due meanwhile; the script is not read while the handler sleeps.
-TEST(ScriptRunner, InputIsDeliveredOneAtATimeAndSleepReadsNoScript) {
+// Input waiting in the queue, and input the script times before a pause's end, is handled at
+// the pause's end before the late tick of the timer that ran through it; input timed at the
+// end itself comes at the next wait, after the tick. Checks wait for the program to wait.
+TEST(ScriptRunner, InputOfAPauseComesBeforeItsLateTick) {
+    const PlayResult result = PlayTiny(
+        "set sleepOnPress 150\n"
+        "press 1 1\n"  // pauses 0 to 150; the 100 ms timer falls due meanwhile
+        "press 2 2\n"  // waits in the queue through the pause, then pauses 150 to 300
+        "wait 0\n"
+        "expect trail 1144\n"  // the second pause lets the timer fall due again
+        "expect ticksAtLastPress 0\n"
+        "expect lastPressAt 150\n"
+        "expect lastTickAt 300\n"
+        "at 1000\n"
+        "set trail 0\n"
+        "tap 1 1\n"  // pauses 1000 to 1150; the timer falls due at 1100
+        "at 1120\n"
+        "keydown UP\n"
+        "wait 10\n"  // counts from 1120, inside the pause too
+        "keydown DOWN\n"
+        "at 1150\n"
+        "keydown 65\n"
+        "wait 0\n"
+        "expect trail 123343\n"
+        "expect lastKey 65\n"
+        "expect lastKeyAt 1150\n"
+        "expect lastTickAt 1150\n");
+    EXPECT_EQ(result.status, 0) << result.message;
+}
+
+// Each input is given by itself when the program next waits with nothing ready, and a check
+// between an input and the next wait sees the program before it; a check inside a pause
+// waits for the program to wait, and the input after it with it.
+TEST(ScriptRunner, ChecksSeeTheProgramWhereItWaits) {
     const PlayResult result = PlayTiny(
         "set sleepOnPress 150\n"
         "press 1 1\n"
-        "press 2 2\n"
+        "at 50\n"
+        "expect presses 1\n"  // at 150, after the pause
+        "keydown UP\n"
+        "wait 0\n"
+        "expect trail 143\n"
+        "expect lastKeyAt 150\n"
+        "set sleepOnPress 0\n"
+        "tap 1 1\n"
+        "expect presses 1\n"
         "wait 0\n"
         "expect presses 2\n"
-        "expect ticksAtLastPress 1\n"
-        "expect lastPressAt 150\n"
-        "at 1000\n"
-        "set ticks 0\n"
-        "set presses 0\n"
-        "set releases 0\n"
-        "set sleepOnPress 30\n"
-        "tap 1 1\n"
-        "tap 2 2\n"
-        "wait 10\n"
-        "expect presses 2\n"
-        "expect releases 2\n"
-        "expect lastPressAt 1030\n"
-        "set sleepOnPress 0\n"
-        "at 1070\n"
-        "expect ticks 0\n"
-        "set sleepOnPress 500\n"
-        "press 3 3\n"
-        "wait 1\n"
-        // The 100 ms timer fell due during the sleep and has its one late tick handled at 1570.
-        "expect ticks 1\n"
-        "expect lastTickAt 1570\n");
+        "expect releases 1\n");
     EXPECT_EQ(result.status, 0) << result.message;
 }
 

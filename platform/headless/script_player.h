@@ -1,30 +1,29 @@
 // The headless backend: no window, the logical clock jumps, and input comes from a scenario
-// script. The script is read wherever the program waits for a message with nothing ready.
+// script, given by the core's ScriptFeeder (docs/scenarios.md has the full rules).
 //
-// Promises (docs/scenarios.md has the full rules):
-// - Input commands only queue. Each queued message is given to the core (PostInput), one at a
-//   time, when the program next waits with nothing ready, stamped with the clock then.
-// - wait/at set a target time T. While it stands, a wait with a deadline at or before T jumps
-//   the clock to the deadline; otherwise the clock jumps to T (never backwards) and the script
-//   goes on. A wait that would carry the clock past 2^63 - 1 ms stops the run (status 2).
-// - Sleep jumps the clock and does not read the script.
+// Promises:
+// - While the program waits with nothing ready, the script is played on: queued input first,
+//   one message per wait; a wait or at jumps the clock to the next due timer or to its
+//   target, never backwards; checks, set, board and output run where they stand. A wait that
+//   would carry the clock past 2^63 - 1 ms stops the run (status 2).
+// - At the end of a Sleep the input the script times inside the pause enters the queue,
+//   each message stamped with its own time.
 // - At the end of the script: a last wait 0, then the end outputs, then PostQuitMessage(0);
 //   any later wait returns at once.
 // - A failed check or an output that cannot be written throws ScriptStop out of the program.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 
 #include "platform/backend.h"
 #include "platform/script.h"
+#include "platform/script_feeder.h"
 
 class ScriptPlayer : public Backend {
  public:
     // atEnd runs once, at the end of the script, before the program is told to quit.
-    ScriptPlayer(const Script& script, const ScriptWorld& world, std::function<void()> atEnd);
+    ScriptPlayer(const Script& toPlay, const ScriptWorld& reach, std::function<void()> atEnd);
 
     void WaitForInput(bool hasDeadline, std::uint64_t deadline) override;
     void SleepFor(std::uint32_t ms) override;
@@ -38,25 +37,9 @@ class ScriptPlayer : public Backend {
     void FinishAfterProgramEnded();
 
  private:
-    struct PendingInput {
-        UINT message;
-        WPARAM wParam;
-        LPARAM lParam;
-    };
-
-    void RunCommandsUntilWait();
-    void Queue(const ScriptCommand& command);
-
-    const Script& script_;
+    ScriptFeeder feeder_;
     const ScriptWorld& world_;
     std::function<void()> endOutputs_;
-    std::size_t nextCommand_ = 0;
-    std::deque<PendingInput> pending_;
-    bool waiting_ = false;
-    std::uint64_t target_ = 0;
-    bool finalWaitDone_ = false;
     bool quitPosted_ = false;
     std::uint64_t waitsAfterQuit_ = 0;
-    WORD lastPressX_ = 0;
-    WORD lastPressY_ = 0;
 };

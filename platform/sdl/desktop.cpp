@@ -7,13 +7,14 @@
 #include <cstring>
 #include <iostream>
 #include <optional>
+#include <utility>
 
 #include "platform/backend.h"
 #include "platform/input_recorder.h"
 #include "platform/inspect.h"
 #include "platform/random.h"
 #include "platform/script.h"
-#include "platform/sdl/replay_feeder.h"
+#include "platform/script_feeder.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/settings.h"
 #include "platform/state_dump.h"
@@ -112,19 +113,19 @@ void KeepWindowSettings(const std::string& path, const LoadedSettings& loaded,
 
 int RunDesktop(const DesktopOptions& options) {
     // A bad replay file is found before any window opens.
-    std::optional<ReplayFeeder> replay;
+    std::optional<ScriptFeeder> replay;
     std::optional<std::uint64_t> scriptSeed;
     if (!options.replay.empty()) {
         Script script;
         std::string error;
-        replay.emplace();
         if (!LoadScript(options.replay, GameWorld(), &script, &error) ||
-            !replay->Load(script, &error)) {
+            !OnlyInput(script, &error)) {
             std::fprintf(stderr, "fuselark: %s\n", error.c_str());
             return 2;
         }
         // The same default as the headless runner, so that both play the same game.
         scriptSeed = script.seed.value_or(kDefaultScriptSeed);
+        replay.emplace(std::move(script));
     }
     std::uint64_t seed = options.seed.value_or(scriptSeed.value_or(ClockSeed()));
 

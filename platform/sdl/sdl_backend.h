@@ -1,12 +1,10 @@
 // The desktop backend: one SDL window showing the main window's picture, real input, and the
-// logical clock paced by the real one (clock_pacing.h). Input found while the game is busy or
-// asleep waits in a list and enters the queue one at a time, by the rule of DecideWait, so
-// that a recorded game replays the same in the window and headless.
+// logical clock paced by the real one. The waiting and sleeping, and the rule by which input
+// enters the queue, are the PacedLoop's (paced_loop.h); this is its event source.
 #pragma once
 
 #include <SDL2/SDL.h>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,8 +13,9 @@
 #include "platform/backend.h"
 #include "platform/clock_pacing.h"
 #include "platform/input_recorder.h"
+#include "platform/script_feeder.h"
 #include "platform/sdl/instance_endpoint.h"
-#include "platform/sdl/replay_feeder.h"
+#include "platform/sdl/paced_loop.h"
 #include "platform/sdl/settings.h"
 
 // How the window was when it opened and when it closed, for the settings file.
@@ -34,7 +33,7 @@ struct SdlBackendOptions {
     InputRecorder* recorder = nullptr;  // null: not recording
     std::string recordPath;             // started once the window opens, not before:
     std::uint64_t seed = 0;             // a second start must not touch the recording
-    ReplayFeeder* replay = nullptr;     // null: the player's input drives the game
+    ScriptFeeder* replay = nullptr;     // null: the player's input drives the game
 };
 
 class SdlRealClock : public RealClock {
@@ -47,14 +46,16 @@ class SdlRealClock : public RealClock {
 // (SDL_RENDER_DRIVER).
 bool RasterizesOnTheCpu(SDL_Renderer* renderer);
 
-class SdlBackend final : public Backend {
+class SdlBackend final : public Backend, private EventSource {
  public:
     // SDL's video must be initialised.
     explicit SdlBackend(const SdlBackendOptions& options);
     ~SdlBackend() override;
 
-    void WaitForInput(bool hasDeadline, std::uint64_t deadline) override;
-    void SleepFor(std::uint32_t ms) override;
+    void WaitForInput(bool hasDeadline, std::uint64_t deadline) override {
+        loop_.WaitForInput(hasDeadline, deadline);
+    }
+    void SleepFor(std::uint32_t ms) override { loop_.SleepFor(ms); }
     void ScreenChanged() override { dirty_ = true; }
     void WindowCreated(HWND window, LPCWSTR className, LPCWSTR title) override;
     void WindowDestroyed(HWND window) override;
@@ -74,22 +75,15 @@ class SdlBackend final : public Backend {
     std::optional<bool> RaisedOtherCopy() const { return raisedOtherCopy_; }
 
  private:
-    struct Pending {
-        enum class Kind { Input, Screenshot, Close };
-        Kind kind = Kind::Input;
-        UINT message = 0;
-        WPARAM wParam = 0;
-        LPARAM lParam = 0;
-    };
-
-    // sdl_backend.cpp: the clock side and the waiting list.
-    // Gives one waiting entry to the game. Returns true when WaitForInput must return.
-    bool Perform(const Pending& pending);
-    void Deliver(UINT message, WPARAM wParam, LPARAM lParam);
-    bool ReplayStep(bool hasDeadline, std::uint64_t deadline);
-    bool WaitRealTime(std::uint64_t logicalTarget);
-    void QueueInput(UINT message, WPARAM wParam, LPARAM lParam);
-    void QueueHostAction(Pending::Kind kind);
+    // The loop's event source.
+    void TakeEvents() override {
+        PumpEvents();
+        PresentIfDue();
+    }
+    void WaitForEvent(std::optional<std::uint64_t> timeoutMs) override {
+        WaitEvent(Sooner(timeoutMs));
+    }
+    void TakeScreenshot() override;
 
     // sdl_events.cpp: the system's events.
     // Takes every event the system has, without waiting.
@@ -113,16 +107,13 @@ class SdlBackend final : public Backend {
     std::optional<std::uint64_t> MsUntilPresent() const;
     std::optional<std::uint64_t> Sooner(std::optional<std::uint64_t> a) const;
     void Present();
-    void TakeScreenshot();
 
     // sdl_single_copy.cpp: one copy at a time.
     void StartEndpoint(const std::string& key);
 
     SdlBackendOptions options_;
     SdlRealClock realClock_;
-    ClockPacer pacer_;
-    std::deque<Pending> pending_;
-    bool replayFinished_ = false;
+    PacedLoop loop_;
 
     HWND mainWindow_;
     SDL_Window* window_ = nullptr;

@@ -39,7 +39,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
     }
     switch (event.type) {
         case SDL_QUIT:
-            QueueHostAction(Pending::Kind::Close);
+            loop_.QueueClose();
             break;
         case SDL_WINDOWEVENT:
             HandleWindowEvent(event.window);
@@ -83,17 +83,17 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
             }
             switch (meaning.kind) {
                 case HostKey::GameKey:
-                    QueueInput(WM_KEYDOWN, meaning.virtualKey, 0);
+                    loop_.QueueInput(WM_KEYDOWN, meaning.virtualKey, 0);
                     break;
                 case HostKey::ToggleFullscreen:
                     swallowReturnUp_ = event.key.keysym.sym != SDLK_F11;
                     ToggleFullscreen();
                     break;
                 case HostKey::Screenshot:
-                    QueueHostAction(Pending::Kind::Screenshot);
+                    loop_.QueueScreenshot();
                     break;
                 case HostKey::Close:
-                    QueueHostAction(Pending::Kind::Close);
+                    loop_.QueueClose();
                     break;
                 case HostKey::None:
                     break;
@@ -109,7 +109,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
                 if (*vk == VK_RETURN && swallowReturnUp_) {
                     swallowReturnUp_ = false;
                 } else {
-                    QueueInput(WM_KEYUP, *vk, 0);
+                    loop_.QueueInput(WM_KEYUP, *vk, 0);
                 }
             }
             break;
@@ -133,7 +133,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
         case SDL_CONTROLLERBUTTONUP:
             if (std::optional<UINT> vk = options_.settings.GameKeyOfButton(
                     static_cast<SDL_GameControllerButton>(event.cbutton.button))) {
-                QueueInput(event.type == SDL_CONTROLLERBUTTONDOWN ? WM_KEYDOWN : WM_KEYUP, *vk, 0);
+                loop_.QueueInput(event.type == SDL_CONTROLLERBUTTONDOWN ? WM_KEYDOWN : WM_KEYUP, *vk, 0);
             }
             break;
         default:
@@ -144,7 +144,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
 void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            QueueHostAction(Pending::Kind::Close);
+            loop_.QueueClose();
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
@@ -176,9 +176,9 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
 // it, while another window has the focus (the handheld itself never paused).
 void SdlBackend::UpdatePause() {
     if (minimized_ || (options_.settings.pauseWhenUnfocused && !focused_)) {
-        pacer_.Pause();
+        loop_.Pacer().Pause();
     } else {
-        pacer_.Resume();
+        loop_.Pacer().Resume();
     }
 }
 
@@ -199,7 +199,7 @@ void SdlBackend::StylusDown(int windowX, int windowY) {
     stylusDown_ = true;
     stylusIsFinger_ = false;
     lastPress_ = MAKELPARAM(static_cast<WORD>(p->x), static_cast<WORD>(p->y));
-    QueueInput(WM_LBUTTONDOWN, MK_LBUTTON, lastPress_);
+    loop_.QueueInput(WM_LBUTTONDOWN, MK_LBUTTON, lastPress_);
 }
 
 void SdlBackend::StylusUp() {
@@ -208,5 +208,5 @@ void SdlBackend::StylusUp() {
     }
     stylusDown_ = false;
     stylusIsFinger_ = false;
-    QueueInput(WM_LBUTTONUP, 0, lastPress_);
+    loop_.QueueInput(WM_LBUTTONUP, 0, lastPress_);
 }

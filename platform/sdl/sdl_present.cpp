@@ -20,7 +20,7 @@ constexpr Uint8 kBarGrey = 0x18;  // the bars around the picture
 }  // namespace
 
 std::optional<std::uint64_t> SdlBackend::MsUntilPresent() const {
-    if (!dirty_ || !window_ || pacer_.Paused()) {
+    if (!dirty_ || !window_ || loop_.Pacer().Paused()) {
         return std::nullopt;
     }
     std::uint64_t now = SDL_GetTicks64();

@@ -47,7 +47,7 @@ void SdlBackend::WindowCreated(HWND window, LPCWSTR className, LPCWSTR title) {
     }
     StartEndpoint(InstanceKey(Utf8(className), Utf8(title)));
     OpenWindow(Utf8(title));
-    pacer_.Resync(LogicalNow());
+    loop_.Pacer().Resync(LogicalNow());
 }
 
 void SdlBackend::WindowDestroyed(HWND window) {
@@ -109,7 +109,7 @@ void SdlBackend::OpenWindow(const std::string& title) {
         windowError_ =
             std::string("fuselark: cannot open the window (SDL: ") + SDL_GetError() + ")";
         CloseWindow();
-        QueueHostAction(Pending::Kind::Close);
+        loop_.QueueClose();
         return;
     }
     SDL_SetWindowMinimumSize(window_, kClientWidth, kClientHeight);

@@ -1,20 +1,24 @@
-// A game played live (input at real times, a clock paced by a real one that the handlers
-// slow down) and recorded, then replayed by the headless runner and by the window's replay
-// feeder, must be the same game: the same messages at the same logical times.
+// A game played live through the window's own loop (input at real times, a clock paced by a
+// real one that the handlers slow down) and recorded, then replayed by the headless runner and
+// by the window's loop, must be the same game: the same messages at the same logical times.
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sstream>
 #include <unistd.h>
 
+#include "app/game_state.h"
 #include "platform/backend.h"
 #include "platform/clock_pacing.h"
 #include "platform/headless/runner.h"
 #include "platform/input_recorder.h"
 #include "platform/platform.h"
 #include "platform/script.h"
-#include "platform/sdl/replay_feeder.h"
+#include "platform/script_feeder.h"
+#include "platform/sdl/paced_loop.h"
 
 namespace {
 
@@ -59,7 +63,7 @@ LRESULT TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             return 0;
         case WM_LBUTTONDOWN:
             seen.push_back({GetTickCount(), message, wParam, lParam});
-            Sleep(40);  // a blocking pause: input meanwhile waits
+            Sleep(40);  // a blocking pause: input made meanwhile comes when it ends
             SetTimer(window, 3, 25, nullptr);
             return 0;
         case WM_LBUTTONUP:
@@ -99,99 +103,59 @@ struct Event {
     LPARAM lParam;
 };
 
-// The window backend's waiting, with the system's events replaced by a list at real times
-// and the real clock by one that jumps.
-class LiveBackend : public Backend {
+// The system, faked: events at given real times on a real clock that jumps while the loop
+// waits in the system, and the window's close button at closeMs.
+class FakeSystem : public EventSource {
  public:
-    LiveBackend(std::vector<Event> events, std::uint64_t endMs, InputRecorder& recorder)
-        : events_(events.begin(), events.end()),
-          endMs_(endMs),
-          recorder_(recorder),
-          pacer_(clock_) {
-        liveClock = &clock_;
-    }
-    ~LiveBackend() override { liveClock = nullptr; }
+    FakeSystem(std::vector<Event> events, std::uint64_t closeMs)
+        : events_(events.begin(), events.end()), closeMs_(closeMs) {}
 
-    void WaitForInput(bool hasDeadline, std::uint64_t deadline) override {
-        for (;;) {
-            TakeEvents();
-            std::uint64_t now = LogicalNow();
-            WaitDecision d = DecideWait(now, hasDeadline, deadline, !pending_.empty(), pacer_);
-            switch (d.kind) {
-                case WaitDecision::Kind::ReachDeadline:
-                    AdvanceClockTo(d.clockTo);
-                    return;
-                case WaitDecision::Kind::Deliver: {
-                    AdvanceClockTo(d.clockTo);
-                    Event e = pending_.front();
-                    pending_.pop_front();
-                    recorder_.Record(LogicalNow(), e.message, e.wParam, e.lParam);
-                    PostInput(MainWindow(), e.message, e.wParam, e.lParam);
-                    return;
-                }
-                case WaitDecision::Kind::Wait: {
-                    if (clock_.now >= endMs_ && events_.empty()) {
-                        PostQuitMessage(0);
-                        return;
-                    }
-                    std::uint64_t wake = d.waitMs ? clock_.now + *d.waitMs : endMs_;
-                    if (!events_.empty()) {
-                        wake = std::min(wake, events_.front().realMs);
-                    }
-                    clock_.now = std::max(clock_.now, std::min(wake, endMs_));
-                    break;
-                }
-            }
+    void Attach(PacedLoop* loop) { loop_ = loop; }
+
+    void TakeEvents() override {
+        while (!events_.empty() && events_.front().realMs <= clock.now) {
+            const Event e = events_.front();
+            events_.pop_front();
+            loop_->QueueInput(e.message, e.wParam, e.lParam);
+        }
+        if (!closed_ && clock.now >= closeMs_) {
+            closed_ = true;
+            loop_->QueueClose();
         }
     }
-
-    void SleepFor(std::uint32_t ms) override {
-        std::uint64_t target = LogicalNow() + ms;
-        AdvanceClockTo(target);
-        if (std::optional<std::uint64_t> wait = pacer_.WaitUntil(target)) {
-            clock_.now += *wait;
+    void WaitForEvent(std::optional<std::uint64_t> timeoutMs) override {
+        std::uint64_t wake = timeoutMs ? clock.now + *timeoutMs : closeMs_;
+        if (!events_.empty()) {
+            wake = std::min(wake, events_.front().realMs);
         }
+        clock.now = std::max(clock.now, closed_ ? wake : std::min(wake, closeMs_));
         TakeEvents();
     }
+    void TakeScreenshot() override {}
+
+    FakeClock clock;
 
  private:
-    void TakeEvents() {
-        while (!events_.empty() && events_.front().realMs <= clock_.now) {
-            pending_.push_back(events_.front());
-            events_.pop_front();
-        }
-    }
-
-    FakeClock clock_;
     std::deque<Event> events_;
-    std::deque<Event> pending_;
-    std::uint64_t endMs_;
-    InputRecorder& recorder_;
-    ClockPacer pacer_;
+    std::uint64_t closeMs_;
+    bool closed_ = false;
+    PacedLoop* loop_ = nullptr;
 };
 
-// The window's replay, with real-time waits that take no time.
-class FeederBackend : public Backend {
+// The window's backend with the system faked: the very loop the window runs.
+class LoopBackend : public Backend {
  public:
-    explicit FeederBackend(ReplayFeeder& feeder) : feeder_(feeder) {}
-    void WaitForInput(bool hasDeadline, std::uint64_t deadline) override {
-        ReplayStep step = feeder_.Next(LogicalNow(), hasDeadline, deadline);
-        switch (step.kind) {
-            case ReplayStep::Kind::Deliver:
-                PostInput(MainWindow(), step.input.message, step.input.wParam, step.input.lParam);
-                break;
-            case ReplayStep::Kind::AdvanceTo:
-                AdvanceClockTo(step.clockTo);
-                break;
-            case ReplayStep::Kind::Finished:
-                PostQuitMessage(0);
-                break;
-        }
+    LoopBackend(FakeSystem& system, InputRecorder* recorder, ScriptFeeder* replay)
+        : loop_(system.clock, system, recorder, replay) {
+        system.Attach(&loop_);
     }
-    void SleepFor(std::uint32_t ms) override { AdvanceClockTo(LogicalNow() + ms); }
+    void WaitForInput(bool hasDeadline, std::uint64_t deadline) override {
+        loop_.WaitForInput(hasDeadline, deadline);
+    }
+    void SleepFor(std::uint32_t ms) override { loop_.SleepFor(ms); }
 
  private:
-    ReplayFeeder& feeder_;
+    PacedLoop loop_;
 };
 
 std::string ReadAll(const std::string& path) {
@@ -212,20 +176,50 @@ int InputsSeen(const std::vector<Seen>& messages) {
     return inputs;
 }
 
-// Plays a script as the window's replay does, through the feeder; what the program saw.
+// Plays a script as the window's replay does (on a real clock that jumps); what the program
+// saw.
 std::vector<Seen> PlayInTheWindow(const Script& script) {
-    ReplayFeeder feeder;
     std::string error;
-    EXPECT_TRUE(feeder.Load(script, &error)) << error;
+    EXPECT_TRUE(OnlyInput(script, &error)) << error;
+    ScriptFeeder feeder(script);
     ResetPlatform();
     seen.clear();
     {
-        FeederBackend window(feeder);
+        FakeSystem system({}, std::numeric_limits<std::uint64_t>::max());
+        LoopBackend window(system, nullptr, &feeder);
         InstallBackend(&window);
         Program();
         InstallBackend(nullptr);
     }
     return seen;
+}
+
+// Plays events live in the window, recording to path; what the program saw.
+std::vector<Seen> PlayLive(const std::vector<Event>& events, std::uint64_t closeMs,
+                           const std::string& path, int (*program)() = Program) {
+    std::ostringstream errors;
+    InputRecorder recorder(errors);
+    EXPECT_TRUE(recorder.Start(path, 7));
+    ResetPlatform();
+    seen.clear();
+    {
+        FakeSystem system(events, closeMs);
+        liveClock = &system.clock;
+        LoopBackend live(system, &recorder, nullptr);
+        InstallBackend(&live);
+        program();
+        recorder.Finish(LogicalNow());
+        InstallBackend(nullptr);
+        liveClock = nullptr;
+    }
+    EXPECT_EQ(errors.str(), "");
+    return seen;
+}
+
+std::string TempScript(const char* name) {
+    return (std::filesystem::temp_directory_path() /
+            ("fuselark-" + std::string(name) + "-" + std::to_string(getpid()) + ".scn"))
+        .string();
 }
 
 }  // namespace
@@ -234,7 +228,8 @@ TEST(ReplayEquivalence, ARecordedGamePlaysTheSameHeadlessAndInTheWindow) {
     const LPARAM at = MAKELPARAM(30, 270);
     const std::vector<Event> events = {
         {57, WM_LBUTTONDOWN, MK_LBUTTON, at},
-        {60, WM_LBUTTONUP, 0, at},  // during the 40 ms pause
+        {60, WM_LBUTTONUP, 0, at},  // during the 40 ms pause, with the timers running through it
+        {75, WM_KEYDOWN, VK_LEFT, 0},
         {130, WM_KEYDOWN, VK_RIGHT, 0},
         {130, WM_KEYDOWN, VK_RIGHT, 0},  // the system's repeat, in the same millisecond
         {201, WM_KEYUP, VK_RIGHT, 0},
@@ -243,26 +238,18 @@ TEST(ReplayEquivalence, ARecordedGamePlaysTheSameHeadlessAndInTheWindow) {
         {300, WM_KEYDOWN, VK_RETURN, 0},
         {300, WM_KEYUP, VK_RETURN, 0},
     };
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("fuselark-live-" + std::to_string(getpid()) + ".scn"))
-                                 .string();
-
-    std::ostringstream errors;
-    InputRecorder recorder(errors);
-    ASSERT_TRUE(recorder.Start(path, 7));
-    ResetPlatform();
-    seen.clear();
-    {
-        LiveBackend live(events, 400, recorder);
-        InstallBackend(&live);
-        Program();
-        recorder.Finish(LogicalNow());
-        InstallBackend(nullptr);
-    }
-    const std::vector<Seen> played = seen;
-    ASSERT_EQ(errors.str(), "");
+    const std::string path = TempScript("live");
+    const std::vector<Seen> played = PlayLive(events, 400, path);
     ASSERT_EQ(InputsSeen(played), static_cast<int>(events.size()))
         << "every input reached the game";
+    // The input made during the first press's pause comes right after it, before the ticks
+    // that fell due meanwhile.
+    auto press = std::find_if(played.begin(), played.end(),
+                              [](const Seen& s) { return s.message == WM_LBUTTONDOWN; });
+    ASSERT_GE(played.end() - press, 3);
+    EXPECT_EQ(press[1].message, static_cast<UINT>(WM_LBUTTONUP));
+    EXPECT_EQ(press[2].message, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(press[1].time, press->time + 40) << "handled when the pause ends";
 
     Script script;
     std::string error;
@@ -279,7 +266,22 @@ TEST(ReplayEquivalence, ARecordedGamePlaysTheSameHeadlessAndInTheWindow) {
     std::filesystem::remove(path);
 }
 
-TEST(ReplayFeeder, FollowsTheRunnersRulesForHandWrittenScripts) {
+TEST(ReplayEquivalence, ARecordingKeepsTheTimeSpentIdleOnAMenu) {
+    // The title screen runs no timer: the game waits in the system for the first tap.
+    game = GameState{};
+    const LPARAM corner = MAKELPARAM(5, 5);
+    const std::string path = TempScript("menu");
+    PlayLive({{3000, WM_LBUTTONDOWN, MK_LBUTTON, corner}, {3010, WM_LBUTTONUP, 0, corner}}, 3500,
+             path, [] { return WinMain(HINSTANCE(1), nullptr, nullptr, 0); });
+    const std::string recording = ReadAll(path);
+    EXPECT_EQ(recording.substr(recording.find("seed")),
+              "seed 7\nat 3000\npress 5 5\nat 3010\nrelease\nat 3500\n");
+    game = GameState{};
+    ResetPlatform();
+    std::filesystem::remove(path);
+}
+
+TEST(ReplayEquivalence, HandWrittenScriptsPlayTheSameHeadlessAndInTheWindow) {
     // Scripts a person writes use tap, wait and at in the past too; both hosts agree.
     const char* text =
         "seed 3\n"
@@ -308,7 +310,7 @@ TEST(ReplayFeeder, FollowsTheRunnersRulesForHandWrittenScripts) {
     ResetPlatform();
 }
 
-TEST(ReplayFeeder, OnlyInputCanBeReplayed) {
+TEST(ReplayEquivalence, OnlyInputCanBeReplayed) {
     struct Case {
         const char* text;
         const char* message;
@@ -323,8 +325,7 @@ TEST(ReplayFeeder, OnlyInputCanBeReplayed) {
         std::string error;
         ASSERT_TRUE(ParseScript("game.scn", c.text, ScriptWorld{&kNoFields}, &script, &error))
             << error;
-        ReplayFeeder feeder;
-        EXPECT_FALSE(feeder.Load(script, &error)) << c.text;
+        EXPECT_FALSE(OnlyInput(script, &error)) << c.text;
         EXPECT_EQ(error, c.message);
     }
 }

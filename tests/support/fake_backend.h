@@ -9,7 +9,8 @@
 //
 // Waiting (WaitForInput) behaves like a patient user on a clock that jumps: the next scripted
 // input that falls due no later than the deadline is given at its time (or at once when its
-// time has passed, e.g. during a Sleep), otherwise the clock jumps to the deadline. With no
+// time has passed), otherwise the clock jumps to the deadline. At the end of a Sleep every
+// input timed before the pause's end is given, stamped with its time. With no
 // deadline and no input left the program is asked to end (PostQuitMessage(0)) and
 // `starvedCount` counts it, so a message loop under test always finishes.
 //
@@ -83,7 +84,12 @@ class FakeBackend : public Backend {
 
     void SleepFor(std::uint32_t ms) override {
         sleeps.push_back(ms);
-        AdvanceClockTo(LogicalNow() + ms);
+        const std::uint64_t end = LogicalNow() + ms;
+        while (!pending.empty() && pending.front().at < end) {
+            const Input next = pending.front();
+            pending.pop_front();
+            PostInputAt(next.at, next.window, next.message, next.wParam, next.lParam);
+        }
     }
 
     void ScreenChanged() override { ++screenChanges; }

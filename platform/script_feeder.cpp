@@ -1,0 +1,157 @@
+#include "platform/script_feeder.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace {
+
+// The latest time a script may reach, as with `at`; further on the clock would wrap.
+constexpr std::uint64_t kLatestTime = std::numeric_limits<std::int64_t>::max();
+
+std::string Where(const Script& script, const ScriptCommand& command) {
+    return script.fileName + ":" + std::to_string(command.line);
+}
+
+FeedStep Step(FeedStep::Kind kind) {
+    FeedStep step;
+    step.kind = kind;
+    return step;
+}
+
+FeedStep AdvanceTo(std::uint64_t clockTo) {
+    FeedStep step = Step(FeedStep::Kind::AdvanceTo);
+    step.clockTo = clockTo;
+    return step;
+}
+
+}  // namespace
+
+ScriptFeeder::ScriptFeeder(Script script) : script_(std::move(script)) {}
+
+FeedStep ScriptFeeder::Next(std::uint64_t now, bool hasDeadline, std::uint64_t deadline) {
+    for (;;) {
+        // The commands up to the next wait are read together, so that the wait counts from
+        // before their input is handled and checks among them see the game before it.
+        if (!waiting_ && next_ < script_.commands.size()) {
+            const ScriptCommand& command = script_.commands[next_];
+            if (IsWaitOp(command.op) && !TargetOf(command, now, &target_)) {
+                FeedStep failed = Step(FeedStep::Kind::Failed);
+                failed.error = Where(script_, command) + ": wait: the clock would pass " +
+                               std::to_string(kLatestTime) + " ms";
+                return failed;
+            }
+            ++next_;
+            if (IsInputOp(command.op)) {
+                Queue(command, now);
+            } else if (IsWaitOp(command.op)) {
+                waiting_ = true;
+            } else {
+                FeedStep step = Step(FeedStep::Kind::Command);
+                step.command = &command;
+                return step;
+            }
+            continue;
+        }
+        if (!queued_.empty()) {
+            FeedStep step = Step(FeedStep::Kind::Deliver);
+            step.input = queued_.front();
+            step.input.time = std::max(step.input.time, now);
+            queued_.pop_front();
+            return step;
+        }
+        if (waiting_) {
+            if (hasDeadline && deadline <= target_) {
+                return AdvanceTo(std::max(deadline, now));
+            }
+            waiting_ = false;
+            if (target_ > now) {
+                return AdvanceTo(target_);
+            }
+            continue;
+        }
+        if (finalWaitDone_) {
+            return Step(FeedStep::Kind::Finished);
+        }
+        finalWaitDone_ = true;
+        waiting_ = true;
+        target_ = now;
+    }
+}
+
+bool ScriptFeeder::NextInputOfSleep(std::uint64_t end, ScriptInput* out) {
+    for (;;) {
+        if (!queued_.empty()) {
+            if (queued_.front().time >= end) {
+                return false;
+            }
+            *out = queued_.front();
+            queued_.pop_front();
+            return true;
+        }
+        // The current wait is over before the pause ends: read on, at its target.
+        if (!waiting_ || target_ >= end || next_ == script_.commands.size()) {
+            return false;
+        }
+        const ScriptCommand& command = script_.commands[next_];
+        if (IsInputOp(command.op)) {
+            Queue(command, target_);
+        } else if (!IsWaitOp(command.op) || !TargetOf(command, target_, &target_)) {
+            return false;  // left for the program's next wait
+        }
+        ++next_;
+    }
+}
+
+const ScriptCommand* ScriptFeeder::TakeUnread() {
+    queued_.clear();
+    return next_ < script_.commands.size() ? &script_.commands[next_++] : nullptr;
+}
+
+bool ScriptFeeder::TargetOf(const ScriptCommand& command, std::uint64_t time,
+                            std::uint64_t* target) const {
+    if (command.op == ScriptOp::At) {
+        *target = std::max(command.number, time);
+        return true;
+    }
+    if (command.number > kLatestTime - std::min(time, kLatestTime)) {
+        return false;
+    }
+    *target = time + command.number;
+    return true;
+}
+
+void ScriptFeeder::Queue(const ScriptCommand& command, std::uint64_t time) {
+    const LPARAM point = MAKELPARAM(static_cast<WORD>(command.x), static_cast<WORD>(command.y));
+    switch (command.op) {
+        case ScriptOp::Press:
+        case ScriptOp::Tap:
+            queued_.push_back({time, WM_LBUTTONDOWN, MK_LBUTTON, point});
+            lastPress_ = point;
+            if (command.op == ScriptOp::Tap) {
+                queued_.push_back({time, WM_LBUTTONUP, 0, point});
+            }
+            break;
+        case ScriptOp::Release:
+            queued_.push_back({time, WM_LBUTTONUP, 0, lastPress_});
+            break;
+        case ScriptOp::KeyDown:
+            queued_.push_back({time, WM_KEYDOWN, command.key, 0});
+            break;
+        case ScriptOp::KeyUp:
+            queued_.push_back({time, WM_KEYUP, command.key, 0});
+            break;
+        default:
+            break;
+    }
+}
+
+bool OnlyInput(const Script& script, std::string* error) {
+    for (const ScriptCommand& c : script.commands) {
+        if (!IsInputOp(c.op) && !IsWaitOp(c.op)) {
+            *error = Where(script, c) + ": only input can be replayed";
+            return false;
+        }
+    }
+    return true;
+}

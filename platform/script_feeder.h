@@ -1,0 +1,83 @@
+// The input of a scenario script, given to the program by the one rule every host follows
+// (the headless runner, a replay in the desktop window, a replay in a browser), so that a
+// script plays the same game wherever it is played. docs/scenarios.md has the rule in full.
+//
+// Promises:
+// - Input commands only queue messages, stamped with the script's time where they stand.
+// - While the program waits with nothing ready (Next): queued input first, one message per
+//   wait; else the current wait or at runs the program up to its target T, handing out the
+//   timers due at or before T; else the next command is read.
+// - When a Sleep ends (NextInputOfSleep): the queued input, then that of the commands
+//   following a wait or at whose target falls before the pause's end, in order, each stamped
+//   with its own time. Reading stops at the first target at or after the end, at a command
+//   that is neither input nor a wait (it waits for the program to wait), and at the end of
+//   the script.
+// - At the end of the script, a last wait 0, then Finished.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/script.h"
+#include "platform/types.h"
+
+// One input message and the logical time it was made at.
+struct ScriptInput {
+    std::uint64_t time = 0;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+
+struct FeedStep {
+    enum class Kind {
+        Deliver,    // give `input` to the program now (PostInputAt)
+        AdvanceTo,  // move the clock to clockTo and return from the wait
+        Command,    // run `command` now: a check, set, board or output
+        Failed,     // the script cannot go on: `error` says why
+        Finished,   // the script is over
+    };
+    Kind kind = Kind::Finished;
+    ScriptInput input;
+    std::uint64_t clockTo = 0;
+    const ScriptCommand* command = nullptr;
+    std::string error;
+};
+
+class ScriptFeeder {
+ public:
+    explicit ScriptFeeder(Script script);
+
+    // The program waits with nothing ready: the clock is `now`, the next timer falls due at
+    // `deadline` when there is one.
+    FeedStep Next(std::uint64_t now, bool hasDeadline, std::uint64_t deadline);
+
+    // A Sleep ends at `end`: the next input made before `end`, to enter the queue now; false
+    // when there is no more.
+    bool NextInputOfSleep(std::uint64_t end, ScriptInput* out);
+
+    // After the program has ended by itself: the commands not read yet, one by one; null at
+    // the end. Queued input is dropped.
+    const ScriptCommand* TakeUnread();
+
+    const Script& Played() const { return script_; }
+
+ private:
+    void Queue(const ScriptCommand& command, std::uint64_t time);
+    // The target of a wait or at read at `time`; false when it would pass the latest time.
+    bool TargetOf(const ScriptCommand& command, std::uint64_t time, std::uint64_t* target) const;
+
+    Script script_;
+    std::size_t next_ = 0;
+    std::deque<ScriptInput> queued_;
+    bool waiting_ = false;  // a wait or at runs the program up to target_
+    std::uint64_t target_ = 0;
+    bool finalWaitDone_ = false;
+    LPARAM lastPress_ = 0;
+};
+
+// Whether a script holds nothing but input and waits, as a replay must; false with
+// "FILE:LINE: only input can be replayed" otherwise.
+bool OnlyInput(const Script& script, std::string* error);

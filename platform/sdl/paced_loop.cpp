@@ -1,0 +1,195 @@
+#include "platform/sdl/paced_loop.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/backend.h"
+#include "platform/queue.h"
+#include "platform/sdl/sdl_backend_private.h"
+#include "platform/window.h"
+
+PacedLoop::PacedLoop(RealClock& real, EventSource& events, InputRecorder* recorder,
+                     ScriptFeeder* replay)
+    : real_(real), events_(events), recorder_(recorder), replay_(replay), pacer_(real) {}
+
+void PacedLoop::WaitForInput(bool hasDeadline, std::uint64_t deadline) {
+    if (replay_ && !replayOver_) {
+        WaitForReplayInput(hasDeadline, deadline);
+        return;
+    }
+    for (;;) {
+        events_.TakeEvents();
+        const WaitDecision d =
+            DecideWait(LogicalNow(), hasDeadline, deadline, !pending_.empty(), pacer_);
+        switch (d.kind) {
+            case WaitDecision::Kind::ReachDeadline:
+                AdvanceClockTo(d.clockTo);
+                return;
+            case WaitDecision::Kind::Deliver: {
+                AdvanceClockTo(d.clockTo);
+                const Pending next = pending_.front();
+                pending_.pop_front();
+                if (Perform(next, d.clockTo)) {
+                    return;
+                }
+                break;
+            }
+            case WaitDecision::Kind::Wait:
+                events_.WaitForEvent(d.waitMs);
+                break;
+        }
+    }
+}
+
+// The script gives the input; the window's own actions act at the clock's current value.
+void PacedLoop::WaitForReplayInput(bool hasDeadline, std::uint64_t deadline) {
+    for (;;) {
+        events_.TakeEvents();
+        if (!pending_.empty()) {
+            const Pending next = pending_.front();
+            pending_.pop_front();
+            if (next.kind == Pending::Kind::Close) {
+                EndReplay();
+                return;
+            }
+            Perform(next, LogicalNow());
+            continue;
+        }
+        const FeedStep step = replay_->Next(LogicalNow(), hasDeadline, deadline);
+        switch (step.kind) {
+            case FeedStep::Kind::Deliver:
+                Deliver(step.input);
+                return;
+            case FeedStep::Kind::AdvanceTo:
+                if (WaitRealTime(step.clockTo, true)) {
+                    AdvanceClockTo(step.clockTo);
+                } else {
+                    EndReplay();  // closed by the player
+                }
+                return;
+            case FeedStep::Kind::Command:
+                break;  // a replay holds none (OnlyInput)
+            case FeedStep::Kind::Failed:
+                std::fprintf(stderr, "fuselark: %s\n", step.error.c_str());
+                EndReplay();
+                return;
+            case FeedStep::Kind::Finished:
+                // A recording ends where the recorded game was closed: so does its replay.
+                std::printf("fuselark: the replay is over\n");
+                std::fflush(stdout);
+                EndReplay();
+                return;
+        }
+    }
+}
+
+void PacedLoop::EndReplay() {
+    replayOver_ = true;
+    std::erase_if(pending_, [](const Pending& p) { return p.kind == Pending::Kind::Close; });
+    Perform({Pending::Kind::Close, {}}, LogicalNow());
+}
+
+bool PacedLoop::WaitRealTime(std::uint64_t logicalTarget, bool hostActions) {
+    pacer_.DropStall(logicalTarget);
+    for (;;) {
+        events_.TakeEvents();
+        while (hostActions && !pending_.empty()) {
+            if (pending_.front().kind == Pending::Kind::Close) {
+                return false;
+            }
+            pending_.pop_front();  // only screenshots and closes are queued in a replay
+            events_.TakeScreenshot();
+        }
+        const std::optional<std::uint64_t> wait = pacer_.WaitUntil(logicalTarget);
+        if (wait && *wait == 0) {
+            return true;
+        }
+        events_.WaitForEvent(wait);
+    }
+}
+
+void PacedLoop::SleepFor(std::uint32_t ms) {
+    const std::uint64_t start = LogicalNow();
+    const std::uint64_t end = start + ms;
+    // Events keep coming in (and the picture keeps being shown) while the game sleeps.
+    WaitRealTime(end, false);
+    if (replay_ && !replayOver_) {
+        ScriptInput input;
+        while (replay_->NextInputOfSleep(end, &input)) {
+            Deliver(input);
+        }
+        return;
+    }
+    EnterInputOfSleep(start, end);
+}
+
+void PacedLoop::EnterInputOfSleep(std::uint64_t start, std::uint64_t end) {
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->kind != Pending::Kind::Input) {
+            ++it;  // the window's own actions wait for the game's next wait
+            continue;
+        }
+        if (it->input.time >= end) {
+            return;  // made after the pause: it waits, and so does all input after it
+        }
+        ScriptInput input = it->input;
+        input.time = std::max({input.time, start, lastStamp_});
+        it = pending_.erase(it);
+        Deliver(input);
+    }
+}
+
+bool PacedLoop::Perform(const Pending& pending, std::uint64_t stamp) {
+    switch (pending.kind) {
+        case Pending::Kind::Input: {
+            ScriptInput input = pending.input;
+            input.time = stamp;
+            Deliver(input);
+            return true;
+        }
+        case Pending::Kind::Screenshot:
+            events_.TakeScreenshot();
+            return false;
+        case Pending::Kind::Close:
+            // Through the window procedure, which ends the game by destroying the window.
+            if (MainWindow()) {
+                PostMessageW(MainWindow(), WM_CLOSE, 0, 0);
+            } else {
+                PostQuitMessage(0);
+            }
+            return true;
+    }
+    return false;
+}
+
+void PacedLoop::Deliver(const ScriptInput& input) {
+    if (recorder_ && recorder_->Recording()) {
+        recorder_->Record(input.time, input.message, input.wParam, input.lParam);
+    }
+    if (std::FILE* trace = TraceFile()) {
+        std::fprintf(trace, "deliver %llu\n", static_cast<unsigned long long>(real_.NowMs()));
+    }
+    lastStamp_ = input.time;
+    PostInputAt(input.time, MainWindow(), input.message, input.wParam, input.lParam);
+}
+
+void PacedLoop::QueueInput(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (replay_) {
+        return;  // a replay plays the script's input only
+    }
+    const std::uint64_t came = std::max(LogicalNow(), pacer_.Reached());
+    pending_.push_back({Pending::Kind::Input, {came, message, wParam, lParam}});
+}
+
+void PacedLoop::QueueScreenshot() {
+    pending_.push_back({Pending::Kind::Screenshot, {}});
+}
+
+void PacedLoop::QueueClose() {
+    for (const Pending& p : pending_) {
+        if (p.kind == Pending::Kind::Close) {
+            return;
+        }
+    }
+    pending_.push_back({Pending::Kind::Close, {}});
+}
