@@ -93,11 +93,15 @@ bool ScriptFeeder::NextInputOfSleep(std::uint64_t end, ScriptInput* out) {
         if (!waiting_ || target_ >= end || next_ == script_.commands.size()) {
             return false;
         }
+        // Only input and at: a wait runs the game for its time once the game runs again, and
+        // anything else waits for the game to wait.
         const ScriptCommand& command = script_.commands[next_];
         if (IsInputOp(command.op)) {
             Queue(command, target_);
-        } else if (!IsWaitOp(command.op) || !TargetOf(command, target_, &target_)) {
-            return false;  // left for the program's next wait
+        } else if (command.op == ScriptOp::At) {
+            TargetOf(command, target_, &target_);
+        } else {
+            return false;
         }
         ++next_;
     }

@@ -9,9 +9,9 @@
 //   timers due at or before T; else the next command is read.
 // - When a Sleep ends (NextInputOfSleep): the queued input, then that of the commands
 //   following a wait or at whose target falls before the pause's end, in order, each stamped
-//   with its own time. Reading stops at the first target at or after the end, at a command
-//   that is neither input nor a wait (it waits for the program to wait), and at the end of
-//   the script.
+//   with that target. Reading goes on through input and at; it stops at the first target at
+//   or after the end, at a wait (it counts from the program's next wait), at any other
+//   command (it waits for the program to wait), and at the end of the script.
 // - At the end of the script, a last wait 0, then Finished.
 #pragma once
 

@@ -632,9 +632,9 @@ TEST(ScriptRunner, InputOfAPauseComesBeforeItsLateTick) {
         "tap 1 1\n"  // pauses 1000 to 1150; the timer falls due at 1100
         "at 1120\n"
         "keydown UP\n"
-        "wait 10\n"  // counts from 1120, inside the pause too
+        "at 1130\n"
         "keydown DOWN\n"
-        "at 1150\n"
+        "at 1150\n"  // the pause's very end: after it
         "keydown 65\n"
         "wait 0\n"
         "expect trail 123343\n"
