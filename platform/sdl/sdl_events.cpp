@@ -133,7 +133,8 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
         case SDL_CONTROLLERBUTTONUP:
             if (std::optional<UINT> vk = options_.settings.GameKeyOfButton(
                     static_cast<SDL_GameControllerButton>(event.cbutton.button))) {
-                loop_.QueueInput(event.type == SDL_CONTROLLERBUTTONDOWN ? WM_KEYDOWN : WM_KEYUP, *vk, 0);
+                loop_.QueueInput(event.type == SDL_CONTROLLERBUTTONDOWN ? WM_KEYDOWN : WM_KEYUP,
+                                 *vk, 0);
             }
             break;
         default:
