@@ -1,7 +1,7 @@
 # The settings file in use: none is made until a setting changes; F11 is kept and the next start
 # opens full screen; a key bound in the file plays as its game key; a broken file is reported,
 # ignored and kept as a backup when the game writes the file again; an unwritable one is one
-# line and the game still ends well.
+# line and the game still ends well. Pausing while unfocused stops the clock only when asked.
 source "$(dirname "$0")/xvfb_common.sh"
 SETTINGS=$XDG_CONFIG_HOME/fuselark/settings.ini
 
@@ -54,9 +54,49 @@ play broken toggle_fullscreen
 [ "$(cat "$SETTINGS.bak")" = "$(printf '[window]\nscale = huge')" ] || fail "no backup of the broken file"
 grep -qx 'fullscreen = yes' "$SETTINGS" || fail "the change was not written after the backup"
 
+# The game time two screenshots apart during play (its timers keep the clock going), with
+# another window holding the focus for 2 s of it.
+command -v xmessage >/dev/null || skip "xmessage is not installed (x11-utils)"
+unfocused_game_time() {
+    local name=$1 before after other
+    start_game "$name" --scale 1
+    WINDOW=$(wait_for_window)
+    sleep 0.3
+    WINDOW=$(wait_for_window)
+    xdotool windowfocus "$WINDOW"
+    SCALE=1
+    click "$WINDOW" 30 245 # Start, and the start's pause of 2 s
+    sleep 2.5
+    before=$(screenshot "$WINDOW" "$WORK/$name-1.png" "$name")
+    xmessage -geometry 100x100+0+0 "another window" &
+    PIDS+=($!)
+    other=""
+    for _ in $(seq 50); do
+        other=$(xdotool search --onlyvisible --name xmessage 2>/dev/null | head -n 1 || true)
+        [ -n "$other" ] && break
+        sleep 0.1
+    done
+    xdotool windowfocus "$other"
+    sleep 2
+    xdotool windowfocus "$WINDOW"
+    sleep 0.2
+    after=$(screenshot "$WINDOW" "$WORK/$name-2.png" "$name")
+    kill "$!" 2>/dev/null || true
+    close_game "$GAME_PID"
+    echo $((after - before))
+    echo "$name: $((after - before)) ms" >>"$WORK/times"
+}
+rm -f "$SETTINGS"
+played=$(unfocused_game_time focus_kept)
+[ "$played" -ge 1900 ] || fail "without the setting the clock stopped while unfocused ($played ms)"
+printf '[window]\npause-when-unfocused = yes\n' >"$SETTINGS"
+played=$(unfocused_game_time focus_pauses)
+[ "$played" -le 1500 ] || fail "with the setting the clock went on while unfocused ($played ms)"
+
 rm -rf "$XDG_CONFIG_HOME/fuselark"
 echo "a file where the folder should be" >"$XDG_CONFIG_HOME/fuselark"
 play unwritable toggle_fullscreen
 grep -q "^fuselark: $SETTINGS: cannot save the settings: " "$WORK/unwritable.err" ||
     fail "an unwritable file was reported as: $(cat "$WORK/unwritable.err")"
-echo "PASS: settings made on change, kept, bound keys, broken and unwritable files"
+cat "$WORK/times"
+echo "PASS: settings made on change, kept, bound keys, broken and unwritable files, pausing"
