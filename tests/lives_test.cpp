@@ -10,6 +10,7 @@
 #include "app/game_state.h"
 #include "app/game_timers.h"
 #include "app/window_proc.h"
+#include "board/board_model.h"
 #include "flow/screens.h"
 #include "gfx/draw.h"
 #include "gfx/sprites.h"
@@ -22,8 +23,6 @@
 namespace {
 
 using Screen = std::vector<std::uint32_t>;
-
-constexpr int kDestroyedX = 1000;
 
 enum class Path {
     Contact,        // the contact tick finds enemy 0 on the player
@@ -87,7 +86,7 @@ void PanelTick() {
 
 void StandOnUncoveredDoor() {
     for (int slot = 0; slot < 3; ++slot) {
-        game.enemyX[slot] = kDestroyedX;
+        game.enemyX[slot] = kDestroyedEnemyX;
     }
     game.doorRevealed = 1;
     game.doorX = 40;
@@ -322,10 +321,18 @@ TEST_F(LivesTest, ARestartShowsTryAgainAndTheLifeNowBeginningOverTheBoardNotTheP
         expected = WithPicture(expected, IDB_TRY_AGAIN, 29, 70, 182, 62, 182, 62);
         expected = WithText(expected, c.text, 22, 12, 700, {0, 150, 240, 250}, 0xFFFF00);
 
+        game.enemyX[1] = game.enemyX[2] = kDestroyedEnemyX;
+        game.placements[kEnemyEntry + 1] = game.placements[kEnemyEntry + 2] = 0;
+
         TakePath(Path::Contact);
 
         ASSERT_EQ(backend.atSleep.size(), 1u);
         EXPECT_TRUE(backend.atSleep[0] == expected) << "the screen during the pause";
+        // A new board, with every enemy of it back.
+        for (int slot = 0; slot < kEnemySlots; ++slot) {
+            EXPECT_NE(game.enemyX[slot], kDestroyedEnemyX) << "slot " << slot;
+            EXPECT_NE(game.placements[kEnemyEntry + slot], 0) << "slot " << slot;
+        }
         // Then the new round: the game screen with the player in its corner.
         EXPECT_TRUE(ShowsSprite(CaptureScreen(), IDB_PLAYER, 0, 0));
         EXPECT_EQ(ScreenPixel(100, 260), 0x66FF66u);
@@ -412,7 +419,7 @@ TEST_F(LivesTest, AnEnemyTouchesWithinFifteenPixelsOnBothAxesInTheLevelsSlotsOnl
         game.playerX = 100;
         game.playerY = 100;
         for (int slot = 0; slot < kEnemySlots; ++slot) {
-            game.enemyX[slot] = kDestroyedX;
+            game.enemyX[slot] = kDestroyedEnemyX;
         }
         game.enemyX[c.slot] = 100 + c.dx;
         game.enemyY[c.slot] = 100 + c.dy;
@@ -427,12 +434,10 @@ TEST_F(LivesTest, TheContactTickKeepsTheUncoveredDoorDrawn) {
         SetUp();
         Play({0, 0, 3, 1, 11, 300, 1000, 2000});
         game.doorRevealed = revealed;
-        const int door = game.placements[5];
-        const int x = (door - 1) % 11 * 20;
-        const int y = (door - 1) / 11 * 20;
-        BlitSprite(IDB_ENEMY, x, y, 20, 20);  // an enemy walked over it
+        const PixelPos door = TilePixel(game.placements[kDoorEntry]);
+        BlitSprite(IDB_ENEMY, door.x, door.y, 20, 20);  // an enemy walked over it
         Tick(TIMER_CONTACT);
-        EXPECT_EQ(ShowsSprite(CaptureScreen(), IDB_DOOR, x, y), revealed == 1);
+        EXPECT_EQ(ShowsSprite(CaptureScreen(), IDB_DOOR, door.x, door.y), revealed == 1);
     }
 }
 
@@ -502,6 +507,26 @@ TEST_F(LivesTest, TheContinuePromptAnswersAtTheirInclusiveBounds) {
         EXPECT_EQ(TakeWaitingOfKind(WM_DESTROY), c.answer == No ? 1 : 0);
         EXPECT_TRUE(IsWindow(game.hwndMain));
     }
+}
+
+// Found by a repaint, the completed level runs its whole sequence inside the paint, whose last
+// renderer then draws the bricks over the finished prompt; no turn tick adds a time unit.
+TEST_F(LivesTest, ACompletionFoundByARepaintLeavesTheBricksOverThePrompt) {
+    Play({0, 0, 3, 1, 11, 300, 1000, 2000});
+    game.elapsedTime = 40;
+    StandOnUncoveredDoor();
+    InvalidateRect(game.hwndMain, nullptr, TRUE);
+    DispatchReady();
+    EXPECT_EQ(game.screenState, kScreenContinue);
+    EXPECT_EQ(game.elapsedTime, 0);
+    const Screen shown = CaptureScreen();
+    int brick = 0;
+    while (game.placements[brick] % 11 == 0 || brick == kDoorEntry) {
+        ++brick;  // one away from the column-ten rule, and not the door
+    }
+    const PixelPos at = TilePixel(game.placements[brick]);
+    EXPECT_TRUE(ShowsSprite(shown, IDB_BRICK, at.x, at.y));
+    EXPECT_FALSE(ShowsSprite(shown, IDB_PLAYER, 0, 0));
 }
 
 }  // namespace
