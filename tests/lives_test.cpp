@@ -25,7 +25,7 @@ namespace {
 using Screen = std::vector<std::uint32_t>;
 
 enum class Path {
-    Contact,        // the contact tick finds enemy 0 on the player
+    Contact,        // the contact tick finds enemy 0 on the player, a bomb burning
     Blast,          // the player's own bomb goes off under the player
     TimeOver,       // the panel redraw that shows 250
     LevelComplete,  // the panel redraw with the player on the uncovered door
@@ -98,6 +98,7 @@ void StandOnUncoveredDoor() {
 void TakePath(Path path) {
     switch (path) {
         case Path::Contact:
+            HandleTap(110, 270);  // a bomb burning: its fuse ends with the round
             game.enemyX[0] = game.playerX + 15;
             game.enemyY[0] = game.playerY + 15;
             Tick(TIMER_CONTACT);
