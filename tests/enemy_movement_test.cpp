@@ -14,7 +14,6 @@
 #include "gfx/draw.h"
 #include "gfx/sprites.h"
 #include "platform/inspect.h"
-#include "platform/internal.h"
 #include "platform/platform.h"
 #include "support/game_window.h"
 
@@ -199,21 +198,6 @@ const std::vector<MoveCase>& Cases() {
     return cases;
 }
 
-// The screen with the 20 x 20 top-left of picture `id` copied to (x, y), clipped.
-void Overlay(Screen& screen, int id, Spot at) {
-    const BitmapResource* sprite = FindBitmapResource(id);
-    ASSERT_NE(sprite, nullptr);
-    for (int j = 0; j < 20; ++j) {
-        for (int i = 0; i < 20; ++i) {
-            const int x = at.x + i;
-            const int y = at.y + j;
-            if (x >= 0 && x < kClientWidth && y >= 0 && y < kClientHeight) {
-                screen[y * kClientWidth + x] = sprite->pixels[j * sprite->width + i];
-            }
-        }
-    }
-}
-
 // A colour in neither the floor nor the enemy picture, so that every copy shows.
 void PaintScreenMagenta() {
     HDC dc = GetDC(game.hwndMain);
@@ -259,8 +243,8 @@ TEST_F(EnemyMovementTest, EachCallStepsTurnsAndRedrawsAsTheCaseSays) {
             // Floor over the old place, then the enemy at the new one; in place, the floor
             // copy (or none) is covered by the enemy.
             if (drawn) {
-                Overlay(expected, IDB_FLOOR, from);
-                Overlay(expected, IDB_ENEMY, to);
+                DrawSpriteOver(expected, IDB_FLOOR, from.x, from.y);
+                DrawSpriteOver(expected, IDB_ENEMY, to.x, to.y);
             }
             EXPECT_TRUE(CaptureScreen() == expected) << "the redraw";
         }

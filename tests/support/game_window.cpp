@@ -60,3 +60,18 @@ bool ShowsSprite(const std::vector<std::uint32_t>& screen, int id, int x, int y)
     }
     return true;
 }
+
+void DrawSpriteOver(std::vector<std::uint32_t>& screen, int id, int x, int y) {
+    const BitmapResource* sprite = FindBitmapResource(id);
+    if (sprite == nullptr || sprite->width < 20 || sprite->height < 20) {
+        ADD_FAILURE() << "picture " << id << " is not a compiled 20 x 20 sprite";
+        return;
+    }
+    for (int j = 0; j < 20; ++j) {
+        for (int i = 0; i < 20; ++i) {
+            if (x + i >= 0 && x + i < kClientWidth && y + j >= 0 && y + j < kClientHeight) {
+                screen[(y + j) * kClientWidth + x + i] = sprite->pixels[j * sprite->width + i];
+            }
+        }
+    }
+}

@@ -24,6 +24,9 @@ std::vector<std::uint32_t> CaptureScreen();
 std::uint32_t ScreenPixel(int x, int y);
 // Whether a captured screen shows the whole 20 x 20 sprite `id` with its top-left at (x, y).
 bool ShowsSprite(const std::vector<std::uint32_t>& screen, int id, int x, int y);
+// Copies the 20 x 20 top-left of sprite `id` into a captured screen at (x, y), clipped to the
+// screen: what a BlitSprite there would leave.
+void DrawSpriteOver(std::vector<std::uint32_t>& screen, int id, int x, int y);
 
 // A test with the main window open before each case; SetUp() opens a fresh one again.
 class GameWindowTest : public ::testing::Test {
