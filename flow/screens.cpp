@@ -91,6 +91,11 @@ void StartGame() {
     game.onTitle = 0;
     DrawControlPad();
     ShowScreen(0);
+    // A game lost with the time at 250 keeps it, and the panel just drawn ran the time out:
+    // the game is over again and the title is up, so play does not start.
+    if (game.onTitle == 1) {
+        return;
+    }
     game.playerX = game.playerY = game.prevPlayerX = game.prevPlayerY = 0;
     DrawPlayer();
     DrawEnemies();
