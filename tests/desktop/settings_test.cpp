@@ -20,13 +20,13 @@ std::string ReadAll(const fs::path& path) {
 class SettingsFile : public ::testing::Test {
  protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("fuselark_settings_" + std::to_string(getpid()));
-        fs::remove_all(dir_);
+        folder = fs::temp_directory_path() / ("fuselark_settings_" + std::to_string(getpid()));
+        fs::remove_all(folder);
     }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Path() const { return (dir_ / "fuselark" / "settings.ini").string(); }
+    void TearDown() override { fs::remove_all(folder); }
+    std::string Path() const { return (folder / "fuselark" / "settings.ini").string(); }
 
-    fs::path dir_;
+    fs::path folder;
 };
 
 TEST(Settings, DefaultsAreTheGameWithoutTheFile) {
@@ -143,12 +143,12 @@ TEST_F(SettingsFile, SavingMakesTheFolderAndKeepsABrokenFileAsABackup) {
 }
 
 TEST_F(SettingsFile, AnUnwritablePlaceIsOneLineAndLeavesTheFileAlone) {
-    fs::create_directories(dir_);
-    std::ofstream(dir_ / "fuselark") << "a file where the folder should be";
+    fs::create_directories(folder);
+    std::ofstream(folder / "fuselark") << "a file where the folder should be";
     std::string error;
     EXPECT_FALSE(SaveSettings(Path(), Settings(), false, &error));
     EXPECT_EQ(error.rfind(Path() + ": cannot save the settings: ", 0), 0u) << error;
-    EXPECT_EQ(ReadAll(dir_ / "fuselark"), "a file where the folder should be");
+    EXPECT_EQ(ReadAll(folder / "fuselark"), "a file where the folder should be");
 }
 
 TEST(Settings, ThePathFollowsXdgConfigHomeElseHome) {
