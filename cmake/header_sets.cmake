@@ -7,12 +7,13 @@
 # that a game file naming a backend's or a core-internal header fails to compile.
 
 # fuselark_header_set(NAME HEADERS...): the INTERFACE library NAME whose include directory
-# holds HEADERS (absolute paths inside the source tree). Forwards of headers that left the set
-# are removed.
+# holds HEADERS (paths inside the source tree, absolute or from its root). Forwards of headers
+# that left the set are removed.
 function(fuselark_header_set name)
   set(dir ${CMAKE_BINARY_DIR}/header_sets/${name})
   set(wanted)
   foreach(header IN LISTS ARGN)
+    cmake_path(ABSOLUTE_PATH header BASE_DIRECTORY ${CMAKE_SOURCE_DIR})
     file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${header})
     list(APPEND wanted ${dir}/${relative})
     file(CONFIGURE OUTPUT ${dir}/${relative}
