@@ -2,8 +2,13 @@
 
 build_packages=(g++ make cmake pkg-config libsdl2-dev libfreetype-dev libpng-dev
     fonts-dejavu-core librsvg2-bin)
+web_packages=(emscripten)
 test_packages=(googletest libgtest-dev python3 xvfb xdotool x11-utils imagemagick clang-format
-    clang-tidy clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file lintian)
+    clang-tidy clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file lintian
+    chromium)
+# From npm, for the browser test of the web edition; it drives the chromium above and never
+# downloads a browser of its own.
+browser_test_npm_packages=(playwright-core@1.65.1)
 
 install_missing() {
     local missing=()
@@ -19,4 +24,23 @@ install_missing() {
     "${sudo[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
         "${missing[@]}"
+}
+
+# Installs npm packages (NAME@VERSION) into PREFIX/node_modules when missing.
+install_npm_missing() {
+    local prefix=$1
+    shift
+    local missing=()
+    local package
+    for package in "$@"; do
+        local name=${package%@*}
+        local version=${package##*@}
+        grep -qs "\"version\": \"$version\"" "$prefix/node_modules/$name/package.json" ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing from npm: ${missing[*]}"
+    mkdir -p "$prefix"
+    PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --prefix "$prefix" --no-save --no-audit \
+        --no-fund --ignore-scripts "${missing[@]}"
 }

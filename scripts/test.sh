@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-install_missing "${build_packages[@]}" "${test_packages[@]}"
+install_missing "${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}"
 jobs=${JOBS:-$(nproc)}
 export JOBS=$jobs
 
@@ -16,6 +16,9 @@ cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs"
 bash scripts/tidy.sh build/test
+
+# The web edition, built and played in a real browser.
+bash tests/web/run.sh build/test/fuselark
 
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DFUSELARK_SANITIZE=ON
 cmake --build build/sanitize -j"$jobs"

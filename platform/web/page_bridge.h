@@ -1,0 +1,19 @@
+// What the web backend asks of the page's script (page/page.js), and the calls the page makes
+// into the program (exported as fuselark_*: see page_bridge.cpp).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+// Hands the thread back to the browser until the page wakes the game (input, the page shown
+// again) or, when given, timeoutMs have passed.
+void WaitForPage(std::optional<std::uint64_t> timeoutMs);
+
+// Ends a WaitForPage early: something came for the game.
+void WakeGame();
+
+// Asks for the picture to be shown at the next animation frame.
+void RequestFrame();
+
+// The program has ended with this status; the page says the game is over.
+void TellPageGameEnded(int status);
