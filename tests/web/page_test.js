@@ -237,6 +237,9 @@ async function PlayOneGame(browser) {
 
   let complaint = await Until(page, (p) => Difference(p, title, 0, 0));
   Check(!complaint, "the page shows the title", complaint);
+  console.log(`the first picture was shown ${
+      Math.round(await page.evaluate(() => window.fuselark.firstPictureMs))} ms after the page ` +
+              "was asked for");
   const box = await page.locator("#screen").boundingBox();
   Check(box.width === 2 * kWidth && box.height === 2 * kHeight,
         "the canvas is scaled 2x in an 800 x 700 window", JSON.stringify(box));

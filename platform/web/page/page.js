@@ -20,9 +20,10 @@
   let stylusPointer = null;
   const keysHeld = new Set();
 
-  // What a test reads of the page: whether the game has ended, with what status, and the
-  // game's whole record as the headless runner dumps it.
-  const page = {ended: false, status: null, state: () => null};
+  // What a test reads of the page: whether the game has ended, with what status, the game's
+  // whole record as the headless runner dumps it, and when the first picture was shown
+  // (milliseconds since the page was asked for).
+  const page = {ended: false, status: null, state: () => null, firstPictureMs: null};
   window.fuselark = page;
 
   // The largest whole number of device pixels per game pixel that fits the window.
@@ -97,6 +98,7 @@
     if (pixels) {
       const bytes = new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, kWidth * kHeight * 4);
       context.putImageData(new ImageData(bytes, kWidth, kHeight), 0, 0);
+      page.firstPictureMs ??= performance.now();
     }
   }
 
