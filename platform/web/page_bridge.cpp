@@ -1,4 +1,4 @@
-// The meeting point of the program and the page's script. The page calls the fuselark_*
+// The meeting point of the program and the page's script. The page calls the Web*
 // functions while the game waits or sleeps (never while a handler runs: there is one thread).
 #include "platform/web/page_bridge.h"
 
@@ -58,38 +58,38 @@ void TellPageGameEnded(int status) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void fuselark_stylus_down(int x, int y) {
+EMSCRIPTEN_KEEPALIVE void WebStylusDown(int x, int y) {
     if (WebBackend* backend = RunningBackend()) {
         backend->StylusDown(x, y);
     }
 }
 
-EMSCRIPTEN_KEEPALIVE void fuselark_stylus_up() {
+EMSCRIPTEN_KEEPALIVE void WebStylusUp() {
     if (WebBackend* backend = RunningBackend()) {
         backend->StylusUp();
     }
 }
 
-EMSCRIPTEN_KEEPALIVE void fuselark_key(int down, int virtualKey) {
+EMSCRIPTEN_KEEPALIVE void WebKey(int down, int virtualKey) {
     if (WebBackend* backend = RunningBackend()) {
         backend->Key(down != 0, static_cast<UINT>(virtualKey));
     }
 }
 
-EMSCRIPTEN_KEEPALIVE void fuselark_page_visible(int visible) {
+EMSCRIPTEN_KEEPALIVE void WebPageVisible(int visible) {
     if (WebBackend* backend = RunningBackend()) {
         backend->PageVisible(visible != 0);
     }
 }
 
 // The RGBA picture to show, or 0 when it has not changed.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* fuselark_frame() {
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* WebFrame() {
     WebBackend* backend = RunningBackend();
     return backend ? backend->TakeFrame() : nullptr;
 }
 
 // The game's whole record as the headless runner's JSON dump.
-EMSCRIPTEN_KEEPALIVE const char* fuselark_state_json() {
+EMSCRIPTEN_KEEPALIVE const char* WebStateJson() {
     static std::string json;
     json = StateDumpJson(GameFields());
     return json.c_str();

@@ -1,5 +1,5 @@
 // What the web backend asks of the page's script (page/page.js), and the calls the page makes
-// into the program (exported as fuselark_*: see page_bridge.cpp).
+// into the program (exported as Web*: see page_bridge.cpp).
 #pragma once
 
 #include <cstdint>

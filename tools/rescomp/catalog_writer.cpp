@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "tools/rescomp/pixel_packer.h"
+
 namespace {
+
+// Smaller pictures (the sprites) stay unpacked even when pictures are packed.
+constexpr std::size_t kSmallestPackedPicture = 4096;
 
 // Writes numbers as an initializer list, a fixed count per line.
 template <typename Number>
@@ -58,13 +63,49 @@ std::string ListOrNull(const List& list, const std::string& name) {
     return list.empty() ? "nullptr, 0" : name + ", " + std::to_string(list.size());
 }
 
-void WriteBitmaps(std::ostream& out, const std::vector<LoadedBitmap>& bitmaps) {
+bool Packed(const LoadedBitmap& bitmap, bool packPictures) {
+    return packPictures && bitmap.image.pixels.size() >= kSmallestPackedPicture;
+}
+
+// A packed picture: its packed bytes, and room for its pixels, filled as the program starts.
+void WritePackedPixels(std::ostream& out, const std::string& name,
+                       const std::vector<std::uint32_t>& pixels) {
+    out << "std::uint32_t " << name << "Pixels[" << pixels.size() << "];\n\n"
+        << "const std::uint8_t " << name << "Packed[] = {";
+    WriteNumbers(out, PackPixels(pixels), "%u", 24);
+    out << "};\n\n";
+}
+
+// Unpacks the packed pictures before main; a build whose pictures do not unpack stops there.
+void WriteUnpacking(std::ostream& out, const std::vector<LoadedBitmap>& bitmaps,
+                    bool packPictures) {
+    out << "bool UnpackPictures() {\n    return true";
+    for (const LoadedBitmap& bitmap : bitmaps) {
+        if (Packed(bitmap, packPictures)) {
+            const std::string name = "k" + bitmap.name;
+            out << " &&\n           UnpackPixels(" << name << "Packed, sizeof " << name
+                << "Packed, " << name << "Pixels, " << bitmap.image.pixels.size() << ")";
+        }
+    }
+    out << ";\n}\n\n"
+        << "[[maybe_unused]] const bool kPicturesUnpacked = UnpackPictures() || "
+           "(std::abort(), false);\n\n";
+}
+
+void WriteBitmaps(std::ostream& out, const std::vector<LoadedBitmap>& bitmaps, bool packPictures) {
     for (const LoadedBitmap& bitmap : bitmaps) {
         std::vector<std::uint32_t> rgb;
         for (std::uint32_t pixel : bitmap.image.pixels) {
             rgb.push_back(pixel & 0xFFFFFF);
         }
-        WritePixels(out, "k" + bitmap.name + "Pixels", rgb);
+        if (Packed(bitmap, packPictures)) {
+            WritePackedPixels(out, "k" + bitmap.name, rgb);
+        } else {
+            WritePixels(out, "k" + bitmap.name + "Pixels", rgb);
+        }
+    }
+    if (packPictures) {
+        WriteUnpacking(out, bitmaps, packPictures);
     }
     if (bitmaps.empty()) {
         return;
@@ -183,14 +224,16 @@ void WriteDialogs(std::ostream& out, const std::vector<LoadedDialog>& dialogs) {
 }  // namespace
 
 void WriteCatalog(std::ostream& out, const Resources& resources,
-                  const std::filesystem::path& manifestFile) {
+                  const std::filesystem::path& manifestFile, bool packPictures) {
     out << "// Written by the resource compiler from " << manifestFile.filename().string()
         << "; edit the sources, not this file.\n"
-        << "#include <cstdint>\n\n"
+        << "#include <cstdint>\n"
+        << (packPictures ? "#include <cstdlib>\n" : "") << "\n"
+        << (packPictures ? "#include \"platform/packed_pixels.h\"\n" : "")
         << "#include \"platform/resource_catalog.h\"\n"
         << "#include \"platform/types.h\"\n\n"
         << "namespace {\n\n";
-    WriteBitmaps(out, resources.bitmaps);
+    WriteBitmaps(out, resources.bitmaps, packPictures);
     WriteIcons(out, resources.icons);
     WriteFonts(out, resources.fonts);
     WriteDialogs(out, resources.dialogs);

@@ -1,6 +1,6 @@
 // rescomp: compiles the game's resources (resources/manifest.txt) into one C++ source.
 //
-//   rescomp [--font-dir DIR] OUT.cpp MANIFEST          the catalogue source
+//   rescomp [--font-dir DIR] [--pack-pictures] OUT.cpp MANIFEST   the catalogue source
 //   rescomp [--font-dir DIR] --contact-sheet OUT.png MANIFEST
 //   rescomp [--font-dir DIR] --font-metrics MANIFEST   what each font really measures
 //   rescomp [--font-dir DIR] --icon-set DIR MANIFEST   the program icon in the theme sizes
@@ -35,10 +35,11 @@ struct Options {
     fs::path fontDir = kDefaultFontDir;
     fs::path out;
     fs::path manifest;
+    bool packPictures = false;
 };
 
 int Usage() {
-    std::cerr << "usage: rescomp [--font-dir DIR] OUT.cpp MANIFEST\n"
+    std::cerr << "usage: rescomp [--font-dir DIR] [--pack-pictures] OUT.cpp MANIFEST\n"
                  "       rescomp [--font-dir DIR] --contact-sheet OUT.png MANIFEST\n"
                  "       rescomp [--font-dir DIR] --font-metrics MANIFEST\n"
                  "       rescomp [--font-dir DIR] --icon-set DIR MANIFEST\n";
@@ -50,6 +51,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--font-dir" && i + 1 < args.size()) {
             options.fontDir = args[++i];
+        } else if (args[i] == "--pack-pictures") {
+            options.packPictures = true;
         } else if (args[i] == "--contact-sheet") {
             options.mode = Mode::ContactSheet;
         } else if (args[i] == "--icon-set") {
@@ -86,7 +89,7 @@ void WriteCatalogFile(const Options& options, const Resources& resources) {
     partial += ".partial";
     {
         std::ofstream stream(partial, std::ios::binary);
-        WriteCatalog(stream, resources, options.manifest);
+        WriteCatalog(stream, resources, options.manifest, options.packPictures);
         if (!stream.flush()) {
             Fail(partial, 0, "cannot write the catalogue");
         }

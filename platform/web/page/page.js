@@ -55,7 +55,7 @@
     }
     stylusPointer = event.pointerId;
     canvas.setPointerCapture(event.pointerId);
-    Module._fuselark_stylus_down(point.x, point.y);
+    Module._WebStylusDown(point.x, point.y);
   }
 
   function OnPointerUp(event) {
@@ -64,7 +64,7 @@
     }
     stylusPointer = null;
     if (running) {
-      Module._fuselark_stylus_up();
+      Module._WebStylusUp();
     }
   }
 
@@ -79,14 +79,14 @@
       return;
     }
     down ? keysHeld.add(key) : keysHeld.delete(key);
-    Module._fuselark_key(down ? 1 : 0, key);
+    Module._WebKey(down ? 1 : 0, key);
   }
 
   // A key held while the page loses the keyboard is let go.
   function ReleaseKeys() {
     for (const key of keysHeld) {
       if (running) {
-        Module._fuselark_key(0, key);
+        Module._WebKey(0, key);
       }
     }
     keysHeld.clear();
@@ -94,7 +94,7 @@
 
   function Present() {
     framePending = false;
-    const pixels = Module._fuselark_frame();
+    const pixels = Module._WebFrame();
     if (pixels) {
       const bytes = new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, kWidth * kHeight * 4);
       context.putImageData(new ImageData(bytes, kWidth, kHeight), 0, 0);
@@ -178,7 +178,7 @@
       }],
       onRuntimeInitialized: () => {
         running = true;
-        page.state = () => Module.UTF8ToString(Module._fuselark_state_json());
+        page.state = () => Module.UTF8ToString(Module._WebStateJson());
       },
       print: (text) => console.log(text),
       printErr: (text) => {
@@ -204,7 +204,7 @@
   addEventListener("blur", ReleaseKeys);
   document.addEventListener("visibilitychange", () => {
     if (running) {
-      Module._fuselark_page_visible(document.visibilityState === "visible" ? 1 : 0);
+      Module._WebPageVisible(document.visibilityState === "visible" ? 1 : 0);
     }
   });
   document.getElementById("again").addEventListener("click", () => location.reload());
