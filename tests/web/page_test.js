@@ -38,11 +38,15 @@ function Check(condition, what, detail = "") {
 
 // ---- Pictures: 0xRRGGBB numbers, row-major.
 
-// The headless runner's PNG files: 8-bit RGB, every row unfiltered.
+// The headless runner's PNG files: 8-bit RGB or RGBA, not interlaced, any row filters.
 function ReadPng(file) {
   const data = fs.readFileSync(file);
   const width = data.readUInt32BE(16);
   const height = data.readUInt32BE(20);
+  const channels = {2: 3, 6: 4}[data[25]];
+  if (data[24] !== 8 || !channels || data[28] !== 0) {
+    throw new Error(`${file}: not an 8-bit RGB or RGBA picture without interlacing`);
+  }
   const chunks = [];
   for (let at = 8; at < data.length;) {
     const length = data.readUInt32BE(at);
@@ -52,12 +56,27 @@ function ReadPng(file) {
     at += 12 + length;
   }
   const raw = zlib.inflateSync(Buffer.concat(chunks));
-  const pixels = new Array(width * height);
+  const stride = width * channels;
+  const rows = Buffer.alloc(stride * height);
+  const paeth = (a, b, c) => {
+    const p = a + b - c;
+    const [pa, pb, pc] = [Math.abs(p - a), Math.abs(p - b), Math.abs(p - c)];
+    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+  };
   for (let y = 0; y < height; ++y) {
-    for (let x = 0; x < width; ++x) {
-      const at = y * (1 + width * 3) + 1 + x * 3;
-      pixels[y * width + x] = raw[at] << 16 | raw[at + 1] << 8 | raw[at + 2];
+    const filter = raw[y * (stride + 1)];
+    for (let i = 0; i < stride; ++i) {
+      const x = raw[y * (stride + 1) + 1 + i];
+      const a = i >= channels ? rows[y * stride + i - channels] : 0;
+      const b = y > 0 ? rows[(y - 1) * stride + i] : 0;
+      const c = i >= channels && y > 0 ? rows[(y - 1) * stride + i - channels] : 0;
+      const predicted = [0, a, b, (a + b) >> 1, paeth(a, b, c)][filter];
+      rows[y * stride + i] = (x + predicted) & 0xff;
     }
+  }
+  const pixels = new Array(width * height);
+  for (let i = 0; i < pixels.length; ++i) {
+    pixels[i] = rows[i * channels] << 16 | rows[i * channels + 1] << 8 | rows[i * channels + 2];
   }
   return {width, height, pixels};
 }
