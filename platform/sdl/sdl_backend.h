@@ -13,9 +13,9 @@
 #include "platform/backend.h"
 #include "platform/clock_pacing.h"
 #include "platform/input_recorder.h"
+#include "platform/paced_loop.h"
 #include "platform/script_feeder.h"
 #include "platform/sdl/instance_endpoint.h"
-#include "platform/sdl/paced_loop.h"
 #include "platform/sdl/settings.h"
 
 // How the window was when it opened and when it closed, for the settings file.
@@ -84,6 +84,7 @@ class SdlBackend final : public Backend, private EventSource {
         WaitEvent(Sooner(timeoutMs));
     }
     void TakeScreenshot() override;
+    void InputDelivered() override;
 
     // sdl_events.cpp: the system's events.
     // Takes every event the system has, without waiting.

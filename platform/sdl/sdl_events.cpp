@@ -27,6 +27,12 @@ void SdlBackend::WaitEvent(std::optional<std::uint64_t> timeoutMs) {
     }
 }
 
+void SdlBackend::InputDelivered() {
+    if (std::FILE* trace = TraceFile()) {
+        std::fprintf(trace, "deliver %llu\n", static_cast<unsigned long long>(SDL_GetTicks64()));
+    }
+}
+
 void SdlBackend::HandleEvent(const SDL_Event& event) {
     if (std::FILE* trace = TraceFile()) {
         if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_KEYDOWN) {

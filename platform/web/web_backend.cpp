@@ -1,9 +1,8 @@
-// The web backend: waiting, sleeping, the page's input and the picture.
+// The web backend: the page's input and the picture; the waiting is the PacedLoop's.
 #include "platform/web/web_backend.h"
 
 #include <emscripten.h>
 
-#include "platform/queue.h"
 #include "platform/web/page_bridge.h"
 #include "platform/window.h"
 
@@ -11,39 +10,8 @@ std::uint64_t PageClock::NowMs() {
     return static_cast<std::uint64_t>(emscripten_get_now());
 }
 
-// The desktop's rule (DecideWait): an input enters at the time the page's clock has reached,
-// only before the next due timer; input that came while a handler ran or slept waits here.
-void WebBackend::WaitForInput(bool hasDeadline, std::uint64_t deadline) {
-    for (;;) {
-        WaitDecision d = DecideWait(LogicalNow(), hasDeadline, deadline, !pending_.empty(), pacer_);
-        switch (d.kind) {
-            case WaitDecision::Kind::ReachDeadline:
-                AdvanceClockTo(d.clockTo);
-                return;
-            case WaitDecision::Kind::Deliver:
-                AdvanceClockTo(d.clockTo);
-                Deliver(pending_.front());
-                pending_.pop_front();
-                return;
-            case WaitDecision::Kind::Wait:
-                WaitForPage(d.waitMs);
-                break;
-        }
-    }
-}
-
-// The browser goes on meanwhile: frames are shown and input is taken for the next wait.
-void WebBackend::SleepFor(std::uint32_t ms) {
-    pacer_.DropExcessLag(LogicalNow());
-    const std::uint64_t target = LogicalNow() + ms;
-    AdvanceClockTo(target);
-    for (;;) {
-        std::optional<std::uint64_t> wait = pacer_.WaitUntil(target);
-        if (wait && *wait == 0) {
-            return;
-        }
-        WaitForPage(wait);
-    }
+void WebBackend::WaitForEvent(std::optional<std::uint64_t> timeoutMs) {
+    WaitForPage(timeoutMs);
 }
 
 void WebBackend::ScreenChanged() {
@@ -75,11 +43,11 @@ void WebBackend::Key(bool down, UINT virtualKey) {
 
 void WebBackend::PageVisible(bool visible) {
     if (visible) {
-        pacer_.Resume();
+        loop_.Pacer().Resume();
         dirty_ = false;
         ScreenChanged();
     } else {
-        pacer_.Pause();
+        loop_.Pacer().Pause();
     }
     WakeGame();
 }
@@ -99,13 +67,6 @@ const std::uint8_t* WebBackend::TakeFrame() {
 }
 
 void WebBackend::Queue(UINT message, WPARAM wParam, LPARAM lParam) {
-    pending_.push_back({message, wParam, lParam});
+    loop_.QueueInput(message, wParam, lParam);
     WakeGame();
-}
-
-void WebBackend::Deliver(const Input& input) {
-    if (recorder_) {
-        recorder_->Record(LogicalNow(), input.message, input.wParam, input.lParam);
-    }
-    PostInput(MainWindow(), input.message, input.wParam, input.lParam);
 }

@@ -1,30 +1,35 @@
 // The web backend: the page's canvas shows the main window's picture, the page's pointer and
-// keys are the stylus and the game keys, and the logical clock is paced by the page's clock
-// (performance.now()) by the same rules as the desktop's (platform/clock_pacing.h). The game
-// keeps its blocking shape: waiting and sleeping hand the thread back to the browser
+// keys are the stylus and the game keys, and the waiting and sleeping are the PacedLoop's
+// (platform/paced_loop.h) over the page's clock (performance.now()), as on the desktop. The
+// game keeps its blocking shape: waiting and sleeping hand the thread back to the browser
 // (Asyncify) until the clock is due or the page has something for the game.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/clock_pacing.h"
 #include "platform/input_recorder.h"
+#include "platform/paced_loop.h"
+#include "platform/script_feeder.h"
 
 class PageClock : public RealClock {
  public:
     std::uint64_t NowMs() override;
 };
 
-class WebBackend final : public Backend {
+class WebBackend final : public Backend, private EventSource {
  public:
-    explicit WebBackend(InputRecorder* recorder) : pacer_(clock_), recorder_(recorder) {}
+    // recorder and replay may be null.
+    WebBackend(InputRecorder* recorder, ScriptFeeder* replay)
+        : loop_(clock_, *this, recorder, replay) {}
 
-    void WaitForInput(bool hasDeadline, std::uint64_t deadline) override;
-    void SleepFor(std::uint32_t ms) override;
+    void WaitForInput(bool hasDeadline, std::uint64_t deadline) override {
+        loop_.WaitForInput(hasDeadline, deadline);
+    }
+    void SleepFor(std::uint32_t ms) override { loop_.SleepFor(ms); }
     void ScreenChanged() override;
 
     // What the page reports: the stylus in client pixels, a game key, whether it can be seen.
@@ -38,19 +43,15 @@ class WebBackend final : public Backend {
     const std::uint8_t* TakeFrame();
 
  private:
-    struct Input {
-        UINT message = 0;
-        WPARAM wParam = 0;
-        LPARAM lParam = 0;
-    };
+    // The loop's event source: the page's events come by themselves, between two waits.
+    void TakeEvents() override {}
+    void WaitForEvent(std::optional<std::uint64_t> timeoutMs) override;
+    void TakeScreenshot() override {}  // the page has no screenshot key
 
     void Queue(UINT message, WPARAM wParam, LPARAM lParam);
-    void Deliver(const Input& input);
 
     PageClock clock_;
-    ClockPacer pacer_;
-    InputRecorder* recorder_;
-    std::deque<Input> pending_;
+    PacedLoop loop_;
     bool stylusDown_ = false;
     LPARAM lastPress_ = 0;
     bool dirty_ = false;  // drawn into since the last frame

@@ -9,6 +9,8 @@
 
 #include "platform/backend.h"
 #include "platform/random.h"
+#include "platform/script.h"
+#include "platform/script_feeder.h"
 #include "platform/web/page_bridge.h"
 #include "platform/window.h"
 
@@ -18,6 +20,7 @@ WebBackend* runningBackend = nullptr;
 
 struct WebOptions {
     std::optional<std::uint64_t> seed;
+    std::string replay;  // a recording in the page's folder
 };
 
 bool ParseOptions(int argc, char** argv, WebOptions* options, std::string* error) {
@@ -31,6 +34,8 @@ bool ParseOptions(int argc, char** argv, WebOptions* options, std::string* error
                 *error = std::string("fuselark: the seed '") + text + "' is not a number";
                 return false;
             }
+        } else if (name == "--replay" && i + 1 < argc) {
+            options->replay = argv[++i];
         } else {
             *error = "fuselark: unknown option '" + name + "'";
             return false;
@@ -43,6 +48,12 @@ std::uint64_t ClockSeed() {
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    TellPageGameEnded(2);
+    return 2;
+}
+
 }  // namespace
 
 WebBackend* RunningBackend() {
@@ -53,16 +64,26 @@ int main(int argc, char** argv) {
     WebOptions options;
     std::string error;
     if (!ParseOptions(argc, argv, &options, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        TellPageGameEnded(2);
-        return 2;
+        return Fail(error);
     }
-    const std::uint64_t seed = options.seed.value_or(ClockSeed());
-
     // Alive after the game ends: the page still asks for the last picture and the record.
+    static std::optional<ScriptFeeder> replay;
+    std::optional<std::uint64_t> scriptSeed;
+    if (!options.replay.empty()) {
+        Script script;
+        if (!LoadScript(options.replay, GameWorld(), &script, &error) ||
+            !OnlyInput(script, &error)) {
+            return Fail("fuselark: " + error);
+        }
+        // The headless runner's default, so that both play the same game.
+        scriptSeed = script.seed.value_or(kDefaultScriptSeed);
+        replay.emplace(std::move(script));
+    }
+    const std::uint64_t seed = options.seed.value_or(scriptSeed.value_or(ClockSeed()));
+
     static InputRecorder recorder(std::cerr);
     recorder.Start(kRecordingPath, seed);
-    static WebBackend backend(&recorder);
+    static WebBackend backend(&recorder, replay ? &*replay : nullptr);
     ResetPlatform();
     InstallBackend(&backend);
     runningBackend = &backend;

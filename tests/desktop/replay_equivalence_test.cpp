@@ -18,7 +18,7 @@
 #include "platform/platform.h"
 #include "platform/script.h"
 #include "platform/script_feeder.h"
-#include "platform/sdl/paced_loop.h"
+#include "platform/paced_loop.h"
 
 namespace {
 

@@ -344,9 +344,9 @@ async function PlayOneGame(browser) {
   const recording = path.join(work, "played.scn");
   await (await download).saveAs(recording);
   const played = await State(page);
-  const replayed = HeadlessState(recording);
-  Check(played === replayed, "the saved recording replays headless to the same end",
-        FirstDifference(played, replayed));
+  Check(played === HeadlessState(recording),
+        "the saved recording replays headless to the same end",
+        FirstDifference(played, HeadlessState(recording)));
 
   const foreign = requests.filter((url) => !url.startsWith(`${origin}/`));
   Check(foreign.length === 0, "the page asks for nothing but its own files", foreign.join(" "));
@@ -358,7 +358,36 @@ async function PlayOneGame(browser) {
   complaint = await Until(page, (p) => Difference(p, title, 0, 0));
   Check(!complaint, "offline, Play again starts a new game from the kept files", complaint);
   await context.close();
-  return recording;
+  return {recording, played};
+}
+
+// A recording of the page's folder played in the page ends where the headless runner ends it;
+// one that cannot be replayed says why.
+async function Replay(browser, recording) {
+  fs.copyFileSync(recording, path.join(site, "played.scn"));
+  fs.writeFileSync(path.join(site, "checks.scn"), "seed 3\nwait 100\nexpect onTitle 1\n");
+  const cases = [
+    {file: "played.scn", status: 0, state: HeadlessState(recording)},
+    {file: "checks.scn", status: 2, text: "fuselark: checks.scn:3: only input can be replayed"},
+    {file: "missing.scn", status: 2, text: "fuselark: missing.scn: cannot read: 404 Not Found"},
+    {file: "../sw.js", status: 2, text: "fuselark: '../sw.js' is not a file of the page's folder"},
+  ];
+  for (const c of cases) {
+    const {context, page} = await OpenPage(browser, `?replay=${encodeURIComponent(c.file)}`);
+    await page.waitForFunction(() => window.fuselark.ended, null, {timeout: 60000});
+    const status = await page.evaluate(() => window.fuselark.status);
+    const text = await page.locator("#notice-text").textContent();
+    if (c.state) {
+      const state = await State(page);
+      Check(status === c.status && state === c.state,
+            `?replay=${c.file} ends where the headless runner ends it`,
+            `status ${status}; ${FirstDifference(state, c.state)}`);
+    } else {
+      Check(status === c.status && text === c.text, `?replay=${c.file} is refused`,
+            `status ${status}: ${text}`);
+    }
+    await context.close();
+  }
 }
 
 function FirstDifference(a, b) {
@@ -379,7 +408,8 @@ async function Main() {
   const root = process.getuid && process.getuid() === 0;
   const browser = await chromium.launch({executablePath, args: root ? ["--no-sandbox"] : []});
   try {
-    await PlayOneGame(browser);
+    const {recording} = await PlayOneGame(browser);
+    await Replay(browser, recording);
   } finally {
     await browser.close();
     server.close();

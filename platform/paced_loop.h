@@ -1,7 +1,7 @@
-// The desktop's waiting and sleeping: the logical clock paced by the real one (ClockPacer),
-// the system's input taken into the queue by the one rule for input, and a replay fed by the
-// core's ScriptFeeder. Pure logic over a real clock and an event source, so that the tests
-// drive the very loop the window runs.
+// The waiting and sleeping of a backend that plays in real time (the desktop window, the web
+// page): the logical clock paced by the real one (ClockPacer), the system's input taken into
+// the queue by the one rule for input, and a replay fed by the ScriptFeeder. Pure logic over a
+// real clock and an event source, so that the tests drive the very loop the window runs.
 //
 // Promises:
 // - Each input is stamped when the event source hands it over: the logical time the real
@@ -36,6 +36,8 @@ class EventSource {
     virtual void WaitForEvent(std::optional<std::uint64_t> timeoutMs) = 0;
     // F12: writes the picture.
     virtual void TakeScreenshot() = 0;
+    // An input has just entered the queue.
+    virtual void InputDelivered() {}
 };
 
 class PacedLoop {
@@ -73,7 +75,6 @@ class PacedLoop {
     // The script is over, failed or the player closed the window: the game is closed.
     void EndReplay();
 
-    RealClock& real_;
     EventSource& events_;
     InputRecorder* recorder_;
     ScriptFeeder* replay_;

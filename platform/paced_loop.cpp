@@ -1,16 +1,15 @@
-#include "platform/sdl/paced_loop.h"
+#include "platform/paced_loop.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "platform/backend.h"
 #include "platform/queue.h"
-#include "platform/sdl/sdl_backend_private.h"
 #include "platform/window.h"
 
 PacedLoop::PacedLoop(RealClock& real, EventSource& events, InputRecorder* recorder,
                      ScriptFeeder* replay)
-    : real_(real), events_(events), recorder_(recorder), replay_(replay), pacer_(real) {}
+    : events_(events), recorder_(recorder), replay_(replay), pacer_(real) {}
 
 void PacedLoop::WaitForInput(bool hasDeadline, std::uint64_t deadline) {
     if (replay_ && !replayOver_) {
@@ -166,9 +165,7 @@ void PacedLoop::Deliver(const ScriptInput& input) {
     if (recorder_ && recorder_->Recording()) {
         recorder_->Record(input.time, input.message, input.wParam, input.lParam);
     }
-    if (std::FILE* trace = TraceFile()) {
-        std::fprintf(trace, "deliver %llu\n", static_cast<unsigned long long>(real_.NowMs()));
-    }
+    events_.InputDelivered();
     lastStamp_ = input.time;
     PostInputAt(input.time, MainWindow(), input.message, input.wParam, input.lParam);
 }
