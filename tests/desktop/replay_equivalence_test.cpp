@@ -15,10 +15,10 @@
 #include "platform/clock_pacing.h"
 #include "platform/headless/runner.h"
 #include "platform/input_recorder.h"
+#include "platform/paced_loop.h"
 #include "platform/platform.h"
 #include "platform/script.h"
 #include "platform/script_feeder.h"
-#include "platform/paced_loop.h"
 
 namespace {
 
