@@ -35,6 +35,10 @@ EM_JS(void, PageRequestFrame, (), {
     Module["requestFrame"]();
 });
 
+EM_JS(int, PageHiddenNow, (), {
+    return document.visibilityState === "hidden" ? 1 : 0;
+});
+
 EM_JS(void, PageGameEnded, (int status), {
     Module["gameEnded"](status);
 });
@@ -50,6 +54,10 @@ void WakeGame() {
 
 void RequestFrame() {
     PageRequestFrame();
+}
+
+bool PageHidden() {
+    return PageHiddenNow() != 0;
 }
 
 void TellPageGameEnded(int status) {

@@ -15,5 +15,8 @@ void WakeGame();
 // Asks for the picture to be shown at the next animation frame.
 void RequestFrame();
 
+// Whether the page is hidden (a tab in the background, a minimized window).
+bool PageHidden();
+
 // The program has ended with this status; the page says the game is over.
 void TellPageGameEnded(int status);

@@ -87,6 +87,9 @@ int main(int argc, char** argv) {
     ResetPlatform();
     InstallBackend(&backend);
     runningBackend = &backend;
+    if (PageHidden()) {
+        backend.PageVisible(false);  // opened in the background: the clock waits to be seen
+    }
     SeedRandom(seed);
     const int status = WinMain(HINSTANCE(1), nullptr, nullptr, 0);
     recorder.Finish(LogicalNow());

@@ -330,6 +330,24 @@ async function PlayOneGame(browser) {
         complaint || `bomb at (${state.bombX}, ${state.bombY}), player was at ` +
                          `(${laid.playerX}, ${laid.playerY})`);
 
+  // Hidden, the page's clock stops and nothing moves; shown again, the game goes on.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, "visibilityState",
+                          {value: h ? "hidden" : "visible", configurable: true});
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
+  await page.waitForTimeout(100);  // what fell due before is handled
+  const frozen = await State(page);
+  await page.waitForTimeout(700);
+  const stillFrozen = await State(page);
+  await setHidden(false);
+  await page.waitForTimeout(700);
+  Check(frozen === stillFrozen && (await State(page)) !== frozen,
+        "while the page is hidden the game stands still, and goes on when it is shown",
+        frozen === stillFrozen ? "nothing moved once it was shown"
+                               : FirstDifference(frozen, stillFrozen));
+
   await Tap(page, 140, 270);  // quit to the title
   Check(!await Until(page, (p, s) => (s.onTitle === 1 ? "" : "not on the title")),
         "the pad's quit button goes back to the title");
@@ -359,6 +377,27 @@ async function PlayOneGame(browser) {
   Check(!complaint, "offline, Play again starts a new game from the kept files", complaint);
   await context.close();
   return {recording, played};
+}
+
+// On a phone the canvas fills the screen at the largest whole factor of device pixels, and a
+// finger is the stylus.
+async function PlayOnAPhone(browser) {
+  const {context, page} = await OpenPage(browser, `?seed=${kSeed}`, {
+    viewport: {width: 390, height: 844},
+    deviceScaleFactor: 3,
+    isMobile: true,
+    hasTouch: true,
+  });
+  await page.waitForFunction(() => window.fuselark.firstPictureMs !== null);
+  const box = await page.locator("#screen").boundingBox();
+  // 390 x 844 points are 1170 x 2532 device pixels: 4 device pixels a game pixel fit.
+  Check(box.width * 3 === 4 * kWidth && box.height * 3 === 4 * kHeight,
+        "on a phone the canvas is 4 device pixels a game pixel", JSON.stringify(box));
+  const start = await ClientPoint(page, 30, 245);
+  await page.touchscreen.tap(start.x, start.y);
+  const complaint = await Until(page, (p, s) => (s.onTitle === 0 ? "" : "still on the title"));
+  Check(!complaint, "a finger on Start starts the game", complaint);
+  await context.close();
 }
 
 // A recording of the page's folder played in the page ends where the headless runner ends it;
@@ -410,6 +449,7 @@ async function Main() {
   try {
     const {recording} = await PlayOneGame(browser);
     await Replay(browser, recording);
+    await PlayOnAPhone(browser);
   } finally {
     await browser.close();
     server.close();
