@@ -4,6 +4,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <system_error>
 #include <utility>
 
 #include "tools/rescomp/error.h"
@@ -12,6 +13,13 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Whether path names a regular file; a name the system cannot even look up (too long, say)
+// names none.
+bool IsFile(const fs::path& path) {
+    std::error_code ignored;
+    return fs::is_regular_file(path, ignored);
+}
 
 // Far beyond the handheld's screen, yet small enough that a picture's pixels fit in memory.
 constexpr int kLargestPictureSide = 4096;
@@ -53,7 +61,7 @@ struct LineReader {
     fs::path SourceFile(const fs::path& folder, std::size_t index,
                         std::initializer_list<const char*> extensions) const {
         fs::path path = WithExtension(folder, index, extensions);
-        if (!fs::is_regular_file(path)) {
+        if (!IsFile(path)) {
             Fail("missing file '" + fields[index] + "'");
         }
         return path;
@@ -64,7 +72,7 @@ struct LineReader {
             Fail("font file '" + fields[index] + "' must be a plain file name");
         }
         fs::path path = WithExtension(fontDir, index, {".ttf"});
-        if (!fs::is_regular_file(path)) {
+        if (!IsFile(path)) {
             Fail("missing font file '" + fields[index] + "' (looked for in " + fontDir.string() +
                  ")");
         }
