@@ -137,12 +137,53 @@ constexpr UINT WM_USER = 0x0400;
 // Mouse and stylus key state in wParam.
 constexpr WPARAM MK_LBUTTON = 0x0001;
 
-// Virtual keys.
+// Virtual keys. Letters and digits are their capital ASCII codes ('A' 0x41, '0' 0x30).
+constexpr UINT VK_BACK = 0x08;
+constexpr UINT VK_TAB = 0x09;
 constexpr UINT VK_RETURN = 0x0D;
+constexpr UINT VK_SHIFT = 0x10;
+constexpr UINT VK_CONTROL = 0x11;
+constexpr UINT VK_MENU = 0x12;  // Alt
+constexpr UINT VK_PAUSE = 0x13;
+constexpr UINT VK_CAPITAL = 0x14;
+constexpr UINT VK_ESCAPE = 0x1B;
+constexpr UINT VK_SPACE = 0x20;
+constexpr UINT VK_PRIOR = 0x21;  // Page Up
+constexpr UINT VK_NEXT = 0x22;   // Page Down
+constexpr UINT VK_END = 0x23;
+constexpr UINT VK_HOME = 0x24;
 constexpr UINT VK_LEFT = 0x25;
 constexpr UINT VK_UP = 0x26;
 constexpr UINT VK_RIGHT = 0x27;
 constexpr UINT VK_DOWN = 0x28;
+constexpr UINT VK_SNAPSHOT = 0x2C;  // Print Screen
+constexpr UINT VK_INSERT = 0x2D;
+constexpr UINT VK_DELETE = 0x2E;
+constexpr UINT VK_LWIN = 0x5B;
+constexpr UINT VK_RWIN = 0x5C;
+constexpr UINT VK_APPS = 0x5D;
+constexpr UINT VK_NUMPAD0 = 0x60;  // to VK_NUMPAD9 0x69
+constexpr UINT VK_MULTIPLY = 0x6A;
+constexpr UINT VK_ADD = 0x6B;
+constexpr UINT VK_SUBTRACT = 0x6D;
+constexpr UINT VK_DECIMAL = 0x6E;
+constexpr UINT VK_DIVIDE = 0x6F;
+constexpr UINT VK_F1 = 0x70;   // to VK_F12 0x7B
+constexpr UINT VK_F13 = 0x7C;  // to VK_F24 0x87
+constexpr UINT VK_NUMLOCK = 0x90;
+constexpr UINT VK_SCROLL = 0x91;
+constexpr UINT VK_OEM_1 = 0xBA;  // ;: on a US keyboard
+constexpr UINT VK_OEM_PLUS = 0xBB;
+constexpr UINT VK_OEM_COMMA = 0xBC;
+constexpr UINT VK_OEM_MINUS = 0xBD;
+constexpr UINT VK_OEM_PERIOD = 0xBE;
+constexpr UINT VK_OEM_2 = 0xBF;    // /?
+constexpr UINT VK_OEM_3 = 0xC0;    // `~
+constexpr UINT VK_OEM_4 = 0xDB;    // [{
+constexpr UINT VK_OEM_5 = 0xDC;    // \|
+constexpr UINT VK_OEM_6 = 0xDD;    // ]}
+constexpr UINT VK_OEM_7 = 0xDE;    // '"
+constexpr UINT VK_OEM_102 = 0xE2;  // the key between left Shift and Z on a 102-key keyboard
 
 // PeekMessageW options.
 constexpr UINT PM_NOREMOVE = 0x0000;

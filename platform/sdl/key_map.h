@@ -1,6 +1,6 @@
-// Which keys and controller buttons are the handheld's five game keys, and which keys the
-// desktop window keeps for itself (fullscreen, screenshot, Ctrl+Q to close). Constants only, no SDL
-// calls.
+// Which keys and controller buttons reach the game and as which virtual keys, and which keys
+// the desktop window keeps for itself (fullscreen, screenshot, Ctrl+Q to close). Constants
+// only, no SDL calls.
 #pragma once
 
 #include <SDL2/SDL_gamecontroller.h>
@@ -16,12 +16,17 @@ struct KeyMeaning {
     UINT virtualKey = 0;  // for GameKey
 };
 
-// A key press. Repeats of a held game key stay game keys (the game ignores them itself); the
-// window's own keys act once per press.
-KeyMeaning MeaningOfKeyDown(SDL_Keycode key, Uint16 modifiers, bool repeat);
+// A key press. Every key but the window's own (F11, F12, Alt+Enter, Ctrl+Q) reaches the game as its
+// virtual key: the five game keys, and every other key, which the game answers by closing its
+// key gate until the release. Repeats of a held key stay key presses (the game ignores them
+// itself); the window's own keys act once per press.
+KeyMeaning MeaningOfKeyDown(SDL_Keycode key, SDL_Scancode scancode, Uint16 modifiers, bool repeat);
 
-// The virtual key of a game key, for presses and releases alike.
-std::optional<UINT> GameKeyOf(SDL_Keycode key);
+// The virtual key a key reaches the game as, for presses and releases alike: by what the key
+// means on the keyboard's layout, else by where it sits (letters, digits and punctuation on a
+// layout of another script). None for the window's own F11 and F12, and for keys that have no
+// virtual key.
+std::optional<UINT> VirtualKeyOf(SDL_Keycode key, SDL_Scancode scancode);
 
 // The virtual key of a controller button: the d-pad and the south button.
 std::optional<UINT> GameKeyOfButton(SDL_GameControllerButton button);

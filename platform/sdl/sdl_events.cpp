@@ -80,8 +80,8 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
             }
             break;
         case SDL_KEYDOWN: {
-            KeyMeaning meaning =
-                MeaningOfKeyDown(event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0);
+            KeyMeaning meaning = MeaningOfKeyDown(event.key.keysym.sym, event.key.keysym.scancode,
+                                                  event.key.keysym.mod, event.key.repeat != 0);
             std::optional<UINT> bound =
                 options_.settings.GameKeyOfScancode(event.key.keysym.scancode);
             if (bound && (meaning.kind == HostKey::None || meaning.kind == HostKey::GameKey)) {
@@ -109,7 +109,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
         case SDL_KEYUP: {
             std::optional<UINT> vk = options_.settings.GameKeyOfScancode(event.key.keysym.scancode);
             if (!vk) {
-                vk = GameKeyOf(event.key.keysym.sym);
+                vk = VirtualKeyOf(event.key.keysym.sym, event.key.keysym.scancode);
             }
             if (vk) {
                 if (*vk == VK_RETURN && swallowReturnUp_) {
