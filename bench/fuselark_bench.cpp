@@ -1,0 +1,128 @@
+// fuselark_bench: the platform's and the game's costs beside their floors, the bare work
+// measured in the same run (docs/performance.md). Google Benchmark's own options apply; by
+// default every benchmark runs 10 times, and a summary gives each one's median, its spread
+// (max - min over the median) and its median over its floor's.
+//
+//   fuselark_bench [--benchmark_filter=REGEX] [--benchmark_repetitions=N] ...
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Each benchmark and the floor it is measured against. An argument (/2) goes with the floor's
+// same argument.
+struct FloorOf {
+    std::string_view benchmark;
+    std::string_view floor;
+};
+constexpr FloorOf kFloors[] = {
+    {"BM_ShowGameScreen", "BM_MemcpyFrame"},     {"BM_ShowTitle", "BM_MemcpyFrame"},
+    {"BM_BlitSprite", "BM_CopySpriteRows"},      {"BM_DrawTextGameOver", "BM_BlendTextBox"},
+    {"BM_PostAndDispatch", "BM_QueueRoundTrip"}, {"BM_Present", "BM_UpscaleAndPush"},
+    {"BM_Level3Second", "BM_Level3Floor"},
+};
+
+struct Summary {
+    double median = 0;
+    double spread = 0;  // (max - min) / median
+    std::string unit;
+};
+
+// The console's report as usual, and every repetition's time kept for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                std::string name = run.run_name.str();
+                times_[name].push_back(run.GetAdjustedRealTime());
+                units_[name] = benchmark::GetTimeUnitString(run.time_unit);
+                if (std::find(order_.begin(), order_.end(), name) == order_.end()) {
+                    order_.push_back(name);
+                }
+            }
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::map<std::string, Summary> summaries;
+        for (auto& [name, times] : times_) {
+            std::sort(times.begin(), times.end());
+            std::size_t n = times.size();
+            double median = n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+            summaries[name] = {median, median > 0 ? (times.back() - times.front()) / median : 0,
+                               units_[name]};
+        }
+        std::printf("\n%-34s %12s %8s  %s\n", "Benchmark", "median", "spread", "x floor");
+        for (const std::string& name : order_) {
+            const Summary& s = summaries[name];
+            std::printf("%-34s %9.3f %-2s %7.1f%%", name.c_str(), s.median, s.unit.c_str(),
+                        100 * s.spread);
+            std::string floor = FloorName(name);
+            auto found = summaries.find(floor);
+            if (!floor.empty() && found != summaries.end() && found->second.unit == s.unit &&
+                found->second.median > 0) {
+                std::printf("  %5.2f (%s)", s.median / found->second.median, floor.c_str());
+            }
+            std::printf("\n");
+        }
+        std::fflush(stdout);
+    }
+
+ private:
+    static std::string FloorName(const std::string& name) {
+        std::size_t slash = name.find('/');
+        std::string_view family = std::string_view(name).substr(0, slash);
+        for (const FloorOf& entry : kFloors) {
+            if (entry.benchmark == family) {
+                return std::string(entry.floor) +
+                       (slash == std::string::npos ? "" : name.substr(slash));
+            }
+        }
+        return "";
+    }
+
+    std::map<std::string, std::vector<double>> times_;
+    std::map<std::string, std::string> units_;
+    std::vector<std::string> order_;
+};
+
+bool Given(int argc, char** argv, const char* option) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], option, std::strlen(option)) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=10";
+    std::string minTime = "--benchmark_min_time=0.05";
+    if (!Given(argc, argv, "--benchmark_repetitions")) {
+        args.push_back(repetitions.data());
+    }
+    if (!Given(argc, argv, "--benchmark_min_time")) {
+        args.push_back(minTime.data());
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+        return 2;
+    }
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
