@@ -25,6 +25,52 @@ Span ClipSpan(int count, int start, int limit, int otherStart, int otherLimit) {
     return {static_cast<int>(first), static_cast<int>(std::max(first, last))};
 }
 
+// The source columns of a stretch row: the first destination pixel reads column first, and each
+// next one whole columns further and a fraction remainder / width, as sx + i * sw / width
+// gives, without a division per pixel.
+struct ColumnStep {
+    std::int64_t first;
+    std::int64_t remainder;  // of the first pixel, 0 .. width - 1
+    std::int64_t whole;      // sw / width
+    std::int64_t fraction;   // sw % width
+};
+ColumnStep StepColumns(std::int64_t i, int sx, int sw, int width) {
+    std::int64_t product = i * sw;
+    return {sx + product / width, product % width, sw / std::int64_t{width},
+            sw % std::int64_t{width}};
+}
+
+// One stretched row: destination pixels [left, right) from the source row `in`; source
+// columns outside [0, sourceWidth) draw nothing.
+void StretchRow(std::uint32_t* out, const std::uint32_t* in, int left, int right,
+                const ColumnStep& step, int width, int sourceWidth) {
+    std::int64_t inX = step.first;
+    std::int64_t remainder = step.remainder;
+    for (int outX = left; outX < right; ++outX) {
+        if (inX >= 0 && inX < sourceWidth) {
+            out[outX] = in[inX];
+        }
+        inX += step.whole;
+        remainder += step.fraction;
+        if (remainder >= width) {
+            remainder -= width;
+            ++inX;
+        }
+    }
+}
+
+// An unscaled row: destination pixels [left, right) from source columns first onwards, those
+// outside [0, sourceWidth) drawing nothing.
+void CopyRowSpan(std::uint32_t* out, const std::uint32_t* in, int left, int right,
+                 std::int64_t first, int sourceWidth) {
+    std::int64_t skip = std::max<std::int64_t>(0, -first);
+    std::int64_t count = std::min<std::int64_t>(right - left, sourceWidth - first);
+    if (count > skip) {
+        std::memcpy(out + left + skip, in + first + skip,
+                    static_cast<std::size_t>(count - skip) * 4);
+    }
+}
+
 }  // namespace
 
 HBITMAP LoadBitmapW(HINSTANCE /*instance*/, int id) {
@@ -90,20 +136,33 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
     }
     PixelBox box = ClipBox(x, y, std::int64_t{x} + width, std::int64_t{y} + height, target.width,
                            target.height);
+    if (box.Empty()) {
+        DrewInto(*to);
+        return TRUE;
+    }
+    // Within one surface a row may read what an earlier row wrote: pixel by pixel, in order.
+    const bool apart = target.pixels != pixels.pixels;
+    const ColumnStep columns = StepColumns(box.left - std::int64_t{x}, sx, sw, width);
+    std::int64_t previousInY = -1;
     for (int outY = box.top; outY < box.bottom; ++outY) {
         std::int64_t j = outY - std::int64_t{y};
         std::int64_t inY = sy + j * sh / height;
         if (inY < 0 || inY >= pixels.height) {
             continue;
         }
-        const std::uint32_t* in = pixels.pixels + static_cast<std::size_t>(inY) * pixels.width;
         std::uint32_t* out = target.pixels + static_cast<std::size_t>(outY) * target.width;
-        for (int outX = box.left; outX < box.right; ++outX) {
-            std::int64_t i = outX - std::int64_t{x};
-            std::int64_t inX = sx + i * sw / width;
-            if (inX >= 0 && inX < pixels.width) {
-                out[outX] = in[inX];
-            }
+        if (apart && inY == previousInY) {
+            // Stretched downwards: the row above shows the same picture row.
+            std::memcpy(out + box.left, out - target.width + box.left,
+                        static_cast<std::size_t>(box.right - box.left) * 4);
+            continue;
+        }
+        previousInY = inY;
+        const std::uint32_t* in = pixels.pixels + static_cast<std::size_t>(inY) * pixels.width;
+        if (apart && sw == width) {
+            CopyRowSpan(out, in, box.left, box.right, columns.first, pixels.width);
+        } else {
+            StretchRow(out, in, box.left, box.right, columns, width, pixels.width);
         }
     }
     DrewInto(*to);

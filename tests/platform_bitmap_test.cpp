@@ -247,6 +247,69 @@ TEST_F(PlatformBitmap, StretchBltDrawsNothingBeyondThePictureOrForBadArguments) 
     }
 }
 
+// Every destination pixel against the promised mapping, over shapes that take each way
+// through the copy: rows unscaled, rows repeated when stretched downwards, columns stepped
+// when stretched or squeezed sideways, and clipping on every side of both surfaces.
+TEST_F(PlatformBitmap, StretchBltFollowsTheMappingForEveryShape) {
+    struct Shape {
+        const char* name;
+        int x, y, width, height, sx, sy, sw, sh;
+    };
+    const Shape shapes[] = {
+        {"unscaled rows, clipped left and top", -7, -5, 240, 320, 0, 10, 240, 320},
+        {"unscaled rows from before the picture's left", 3, 4, 100, 50, -20, 0, 100, 50},
+        {"unscaled rows past the picture's right and bottom", 150, 200, 200, 200, 100, 250, 200,
+         200},
+        {"three times in both directions", 5, 7, 75, 96, 2, 3, 25, 32},
+        {"stretched downwards only", 0, 0, 25, 100, 0, 0, 25, 32},
+        {"squeezed sideways, stretched downwards", 10, 10, 17, 90, 0, 0, 25, 32},
+        {"wider than the picture, clipped right", 200, 0, 300, 294, 0, 0, 235, 295},
+        {"squeezed to a few pixels", 30, 30, 3, 2, 0, 0, 235, 295},
+        {"starting far left of the destination", -100000, 0, 100240, 294, 0, 0, 235, 295},
+    };
+    for (const Shape& c : shapes) {
+        SCOPED_TRACE(c.name);
+        for (int picture : {kPadButton, kHelpPage, kTitle}) {
+            HDC screen = CanvasDc(kScreenCanvas);
+            HDC source = CanvasDc(picture);
+            const BitmapResource* bitmap = FindBitmapResource(picture);
+            ASSERT_NE(bitmap, nullptr);
+            StretchBlt(screen, c.x, c.y, c.width, c.height, source, c.sx, c.sy, c.sw, c.sh,
+                       SRCCOPY);
+            for (int y = 0; y < 294; ++y) {
+                for (int x = 0; x < 240; ++x) {
+                    std::int64_t i = x - std::int64_t{c.x};
+                    std::int64_t j = y - std::int64_t{c.y};
+                    std::int64_t fromX = c.sx + i * c.sw / c.width;
+                    std::int64_t fromY = c.sy + j * c.sh / c.height;
+                    bool copied = i >= 0 && i < c.width && j >= 0 && j < c.height && fromX >= 0 &&
+                                  fromX < bitmap->width && fromY >= 0 && fromY < bitmap->height;
+                    ASSERT_EQ(RgbAt(screen, x, y), copied ? NumberedPixel(static_cast<int>(fromX),
+                                                                          static_cast<int>(fromY))
+                                                          : 0u)
+                        << "picture " << picture << " at (" << x << ", " << y << ")";
+                }
+            }
+            DeleteDC(source);
+            DeleteDC(screen);
+        }
+    }
+}
+
+// Within one bitmap each pixel is read after the pixels before it were written, row by row
+// from the top, left to right: doubling the top-left 2 x 2 over itself spreads pixel (0, 0)
+// everywhere, since (1, 0) and the rows below are overwritten before they are read.
+TEST_F(PlatformBitmap, StretchBltWithinOneBitmapReadsWhatItJustWrote) {
+    HDC dc = CanvasDc(kNumbered4x4);
+    StretchBlt(dc, 0, 0, 4, 4, dc, 0, 0, 2, 2, SRCCOPY);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(RgbAt(dc, x, y), NumberedPixel(0, 0)) << "at (" << x << ", " << y << ")";
+        }
+    }
+    DeleteDC(dc);
+}
+
 TEST_F(PlatformBitmap, DrawingIntoALoadedBitmapLeavesTheCatalogueAlone) {
     HDC dc = CanvasDc(kNumbered4x4);
     Rectangle(dc, 0, 0, 4, 4);
