@@ -66,8 +66,7 @@ void CopyRowSpan(std::uint32_t* out, const std::uint32_t* in, int left, int righ
     std::int64_t skip = std::max<std::int64_t>(0, -first);
     std::int64_t count = std::min<std::int64_t>(right - left, sourceWidth - first);
     if (count > skip) {
-        std::memcpy(out + left + skip, in + first + skip,
-                    static_cast<std::size_t>(count - skip) * 4);
+        CopyPixels(out + left + skip, in + first + skip, static_cast<std::size_t>(count - skip));
     }
 }
 
@@ -106,7 +105,8 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, i
     if (columns.first >= columns.last || rows.first >= rows.last) {
         return TRUE;
     }
-    std::size_t rowBytes = static_cast<std::size_t>(columns.last - columns.first) * 4;
+    const std::size_t rowPixels = static_cast<std::size_t>(columns.last - columns.first);
+    const std::size_t rowBytes = rowPixels * 4;
     // Rows in the order that keeps an overlapping copy within one surface intact.
     bool upwards = target.pixels == pixels.pixels && y > sy;
     for (int n = 0; n < rows.last - rows.first; ++n) {
@@ -115,7 +115,11 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, i
             target.pixels + static_cast<std::size_t>(y + j) * target.width + x + columns.first;
         const std::uint32_t* in =
             pixels.pixels + static_cast<std::size_t>(sy + j) * pixels.width + sx + columns.first;
-        std::memmove(out, in, rowBytes);
+        if (target.pixels == pixels.pixels) {
+            std::memmove(out, in, rowBytes);
+        } else {
+            CopyPixels(out, in, rowPixels);
+        }
     }
     DrewInto(*to);
     return TRUE;
@@ -153,8 +157,8 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
         std::uint32_t* out = target.pixels + static_cast<std::size_t>(outY) * target.width;
         if (apart && inY == previousInY) {
             // Stretched downwards: the row above shows the same picture row.
-            std::memcpy(out + box.left, out - target.width + box.left,
-                        static_cast<std::size_t>(box.right - box.left) * 4);
+            CopyPixels(out + box.left, out - target.width + box.left,
+                       static_cast<std::size_t>(box.right - box.left));
             continue;
         }
         previousInY = inY;

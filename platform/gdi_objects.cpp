@@ -8,7 +8,10 @@
 
 namespace {
 
-constexpr int kSlotBits = 12;
+// 1023 slots: the tables stay small enough to sit in the processor's cache while the game
+// walks through them (every picture takes two contexts and an object, each in a fresh slot).
+// A stale handle meets its slot's generation again only after 2^32 handles all the same.
+constexpr int kSlotBits = 10;
 constexpr std::uint32_t kSlotMask = (1u << kSlotBits) - 1;
 constexpr std::uint32_t kGenerationMask = (1u << (32 - kSlotBits)) - 1;
 constexpr int kSlotCount = static_cast<int>(kSlotMask);  // ids keep slot + 1 in the low bits
@@ -112,9 +115,17 @@ struct Tables {
     }
 };
 
-Tables& T() {
+Tables* tablesInUse = nullptr;
+
+[[gnu::noinline]] Tables& MakeTables() {
     static const std::unique_ptr<Tables> tables = std::make_unique<Tables>();
+    tablesInUse = tables.get();
     return *tables;
+}
+
+// Made on first use; every drawing call comes here several times, so the check stays inline.
+inline Tables& T() {
+    return tablesInUse != nullptr ? *tablesInUse : MakeTables();
 }
 
 void FreeObject(int slot) {
@@ -130,8 +141,12 @@ void FreeObject(int slot) {
     T().objects.Give(slot);
 }
 
-// One context lets go of the object in a slot.
+// One context lets go of the object in a slot. The stock objects are never freed, so their
+// selections are not counted.
 void Release(int slot) {
+    if (slot < kStockCount) {
+        return;
+    }
     DrawingObject& object = T().objects.At(slot);
     if (object.selections > 0) {
         --object.selections;
@@ -142,7 +157,9 @@ void Release(int slot) {
 }
 
 void Hold(int slot) {
-    ++T().objects.At(slot).selections;
+    if (slot >= kStockCount) {
+        ++T().objects.At(slot).selections;
+    }
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ struct DrawingObject {
     std::uint32_t generation = 0;
     bool stock = false;
     bool deleted = false;  // DeleteObject came while selected; freed when the last DC lets go
-    int selections = 0;    // device contexts it is selected into
+    int selections = 0;    // device contexts it is selected into; not kept for stock ones
     COLORREF color = 0;    // pens and brushes
     int penWidth = 1;
     const FontResource* font = nullptr;

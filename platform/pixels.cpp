@@ -1,6 +1,7 @@
 #include "platform/pixels.h"
 
 #include <algorithm>
+#include <cstring>
 
 PixelView ViewOf(Surface& surface) {
     if (surface.width <= 0 || surface.height <= 0 ||
@@ -29,9 +30,22 @@ void FillBox(const PixelView& view, const PixelBox& box, std::uint32_t rgb) {
     if (view.pixels == nullptr || inside.Empty()) {
         return;
     }
-    for (int y = inside.top; y < inside.bottom; ++y) {
-        std::uint32_t* row = view.pixels + static_cast<std::size_t>(y) * view.width;
-        std::fill(row + inside.left, row + inside.right, rgb & 0x00FFFFFFu);
+    // One row filled, then copied: the library's copy moves more at a time than a fill loop.
+    std::uint32_t* first = view.pixels + static_cast<std::size_t>(inside.top) * view.width;
+    std::fill(first + inside.left, first + inside.right, rgb & 0x00FFFFFFu);
+    const std::size_t rowBytes = static_cast<std::size_t>(inside.right - inside.left) * 4;
+    if (inside.left == 0 && inside.right == view.width) {
+        // Rows side by side: double the filled stretch until the box is full.
+        const std::size_t total = rowBytes * static_cast<std::size_t>(inside.bottom - inside.top);
+        auto* bytes = reinterpret_cast<unsigned char*>(first);
+        for (std::size_t done = rowBytes; done < total; done *= 2) {
+            std::memcpy(bytes + done, bytes, std::min(done, total - done));
+        }
+        return;
+    }
+    for (int y = inside.top + 1; y < inside.bottom; ++y) {
+        std::memcpy(view.pixels + static_cast<std::size_t>(y) * view.width + inside.left,
+                    first + inside.left, rowBytes);
     }
 }
 

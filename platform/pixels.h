@@ -3,7 +3,9 @@
 // words (COLORREF, 0x00BBGGRR) to the buffers' pixels (0x00RRGGBB).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/internal.h"
 #include "platform/types.h"
@@ -44,6 +46,33 @@ PixelView ViewOf(Surface& surface);
 PixelBox ClipBox(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
                  int width, int height);
 PixelBox Intersect(const PixelBox& a, const PixelBox& b);
+
+// Copies count pixels between two buffers that do not overlap. Short runs (a sprite's row) are
+// copied in place, 32 and 16 bytes at a time, the last 16 bytes overlapping what came before:
+// calling the library costs more than such a copy.
+inline void CopyPixels(std::uint32_t* out, const std::uint32_t* in, std::size_t count) {
+    if (count > 64) {
+        std::memcpy(out, in, count * sizeof(std::uint32_t));
+        return;
+    }
+    if (count < 4) {
+        for (std::size_t i = 0; i < count; ++i) {
+            out[i] = in[i];
+        }
+        return;
+    }
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::memcpy(out + i, in + i, 32);
+    }
+    if (i + 4 <= count) {
+        std::memcpy(out + i, in + i, 16);
+        i += 4;
+    }
+    if (i < count) {
+        std::memcpy(out + count - 4, in + count - 4, 16);
+    }
+}
 
 // Fills the part of the box inside the view.
 void FillBox(const PixelView& view, const PixelBox& box, std::uint32_t rgb);
