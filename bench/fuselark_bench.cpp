@@ -1,7 +1,8 @@
 // fuselark_bench: the platform's and the game's costs beside their floors, the bare work
 // measured in the same run (docs/performance.md). Google Benchmark's own options apply; by
-// default every benchmark runs 10 times, and a summary gives each one's median, its spread
-// (max - min over the median) and its median over its floor's.
+// default every benchmark runs 10 times, interleaved with the others, and a summary gives each
+// one's median CPU time per iteration, its spread (the interquartile range over the median) and
+// its median over its floor's.
 //
 //   fuselark_bench [--benchmark_filter=REGEX] [--benchmark_repetitions=N] ...
 #include <algorithm>
@@ -28,9 +29,17 @@ constexpr FloorOf kFloors[] = {
     {"BM_Level3Second", "BM_Level3Floor"},
 };
 
+// The q-quantile of sorted values, interpolated between the two nearest.
+double Quantile(const std::vector<double>& sorted, double q) {
+    double at = q * static_cast<double>(sorted.size() - 1);
+    std::size_t below = static_cast<std::size_t>(at);
+    std::size_t above = std::min(below + 1, sorted.size() - 1);
+    return sorted[below] + (sorted[above] - sorted[below]) * (at - static_cast<double>(below));
+}
+
 struct Summary {
     double median = 0;
-    double spread = 0;  // (max - min) / median
+    double spread = 0;  // interquartile range / median
     std::string unit;
 };
 
@@ -42,7 +51,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 std::string name = run.run_name.str();
-                times_[name].push_back(run.GetAdjustedRealTime());
+                times_[name].push_back(run.GetAdjustedCPUTime());
                 units_[name] = benchmark::GetTimeUnitString(run.time_unit);
                 if (std::find(order_.begin(), order_.end(), name) == order_.end()) {
                     order_.push_back(name);
@@ -56,10 +65,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         std::map<std::string, Summary> summaries;
         for (auto& [name, times] : times_) {
             std::sort(times.begin(), times.end());
-            std::size_t n = times.size();
-            double median = n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
-            summaries[name] = {median, median > 0 ? (times.back() - times.front()) / median : 0,
-                               units_[name]};
+            double median = Quantile(times, 0.5);
+            double spread = Quantile(times, 0.75) - Quantile(times, 0.25);
+            summaries[name] = {median, median > 0 ? spread / median : 0, units_[name]};
         }
         std::printf("\n%-34s %12s %8s  %s\n", "Benchmark", "median", "spread", "x floor");
         for (const std::string& name : order_) {
@@ -110,11 +118,17 @@ int main(int argc, char** argv) {
     std::vector<char*> args(argv, argv + argc);
     std::string repetitions = "--benchmark_repetitions=10";
     std::string minTime = "--benchmark_min_time=0.05";
+    // Repetitions of different benchmarks taken in random order, so that a machine getting
+    // busier or quieter during the run moves a benchmark and its floor alike.
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
     if (!Given(argc, argv, "--benchmark_repetitions")) {
         args.push_back(repetitions.data());
     }
     if (!Given(argc, argv, "--benchmark_min_time")) {
         args.push_back(minTime.data());
+    }
+    if (!Given(argc, argv, "--benchmark_enable_random_interleaving")) {
+        args.push_back(interleave.data());
     }
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());

@@ -33,8 +33,8 @@ void FillBox(const PixelView& view, const PixelBox& box, std::uint32_t rgb) {
     // One row filled, then copied: the library's copy moves more at a time than a fill loop.
     std::uint32_t* first = view.pixels + static_cast<std::size_t>(inside.top) * view.width;
     std::fill(first + inside.left, first + inside.right, rgb & 0x00FFFFFFu);
-    const std::size_t rowBytes = static_cast<std::size_t>(inside.right - inside.left) * 4;
     if (inside.left == 0 && inside.right == view.width) {
+        const std::size_t rowBytes = static_cast<std::size_t>(view.width) * 4;
         // Rows side by side: double the filled stretch until the box is full.
         const std::size_t total = rowBytes * static_cast<std::size_t>(inside.bottom - inside.top);
         auto* bytes = reinterpret_cast<unsigned char*>(first);
@@ -44,8 +44,8 @@ void FillBox(const PixelView& view, const PixelBox& box, std::uint32_t rgb) {
         return;
     }
     for (int y = inside.top + 1; y < inside.bottom; ++y) {
-        std::memcpy(view.pixels + static_cast<std::size_t>(y) * view.width + inside.left,
-                    first + inside.left, rowBytes);
+        CopyPixels(view.pixels + static_cast<std::size_t>(y) * view.width + inside.left,
+                   first + inside.left, static_cast<std::size_t>(inside.right - inside.left));
     }
 }
 

@@ -47,30 +47,32 @@ PixelBox ClipBox(std::int64_t left, std::int64_t top, std::int64_t right, std::i
                  int width, int height);
 PixelBox Intersect(const PixelBox& a, const PixelBox& b);
 
+// The first and the last `bytes` bytes of a run of count pixels at least that long, which
+// together cover it: two copies of a size known here, which the compiler writes out in full.
+template <std::size_t bytes>
+inline void CopyEnds(std::uint32_t* out, const std::uint32_t* in, std::size_t count) {
+    constexpr std::size_t pixels = bytes / sizeof(std::uint32_t);
+    std::memcpy(out, in, bytes);
+    std::memcpy(out + count - pixels, in + count - pixels, bytes);
+}
+
 // Copies count pixels between two buffers that do not overlap. Short runs (a sprite's row) are
-// copied in place, 32 and 16 bytes at a time, the last 16 bytes overlapping what came before:
-// calling the library costs more than such a copy.
+// copied in place, where calling the library costs more than the copy itself.
 inline void CopyPixels(std::uint32_t* out, const std::uint32_t* in, std::size_t count) {
     if (count > 64) {
         std::memcpy(out, in, count * sizeof(std::uint32_t));
-        return;
-    }
-    if (count < 4) {
+    } else if (count >= 32) {
+        CopyEnds<128>(out, in, count);
+    } else if (count >= 16) {
+        CopyEnds<64>(out, in, count);
+    } else if (count >= 8) {
+        CopyEnds<32>(out, in, count);
+    } else if (count >= 4) {
+        CopyEnds<16>(out, in, count);
+    } else {
         for (std::size_t i = 0; i < count; ++i) {
             out[i] = in[i];
         }
-        return;
-    }
-    std::size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        std::memcpy(out + i, in + i, 32);
-    }
-    if (i + 4 <= count) {
-        std::memcpy(out + i, in + i, 16);
-        i += 4;
-    }
-    if (i < count) {
-        std::memcpy(out + count - 4, in + count - 4, 16);
     }
 }
 
