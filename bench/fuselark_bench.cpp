@@ -49,8 +49,13 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+            // Per repetition, or only the median when the aggregates alone are reported.
+            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((run.run_type == Run::RT_Iteration || median) && !run.error_occurred) {
                 std::string name = run.run_name.str();
+                if (median && name.size() > 7 && name.ends_with("_median")) {
+                    name.resize(name.size() - 7);
+                }
                 times_[name].push_back(run.GetAdjustedCPUTime());
                 units_[name] = benchmark::GetTimeUnitString(run.time_unit);
                 if (std::find(order_.begin(), order_.end(), name) == order_.end()) {

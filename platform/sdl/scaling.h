@@ -1,8 +1,11 @@
 // Integer scaling of the 240 x 294 picture inside the window: the default window size, where
-// the picture sits in the drawable, and which client pixel a point of the window falls on.
+// the picture sits in the drawable, the scaled picture itself, and which client pixel a point
+// of the window falls on.
 // Pure arithmetic, so that it can be checked without a display.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "platform/types.h"
@@ -28,6 +31,11 @@ struct Viewport {
     int scale = 1;
 };
 Viewport FitViewport(int drawableWidth, int drawableHeight);
+
+// Writes the 240 x 294 picture `frame` (row-major) scale times larger, each pixel a scale x
+// scale block, to `out`, whose rows are outPitch pixels apart: each picture row is widened once
+// and that row copied for the other scale - 1.
+void ScaleUp(const std::uint32_t* frame, int scale, std::uint32_t* out, std::size_t outPitch);
 
 // The client pixel under a point of the window. Window points and drawable pixels differ on
 // high-density displays; the point is converted to drawable pixels first. Points on the bars

@@ -16,6 +16,7 @@
 #include "platform/paced_loop.h"
 #include "platform/script_feeder.h"
 #include "platform/sdl/instance_endpoint.h"
+#include "platform/sdl/screen_presenter.h"
 #include "platform/sdl/settings.h"
 
 // How the window was when it opened and when it closed, for the settings file.
@@ -40,11 +41,6 @@ class SdlRealClock : public RealClock {
  public:
     std::uint64_t NowMs() override { return SDL_GetTicks64(); }
 };
-
-// Whether a renderer's OpenGL is drawn by the processor (Mesa's llvmpipe or softpipe), for
-// which SDL's software renderer is much cheaper. False when the user chose a driver
-// (SDL_RENDER_DRIVER).
-bool RasterizesOnTheCpu(SDL_Renderer* renderer);
 
 class SdlBackend final : public Backend, private EventSource {
  public:
@@ -118,8 +114,7 @@ class SdlBackend final : public Backend, private EventSource {
 
     HWND mainWindow_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    ScreenPresenter presenter_;
     std::vector<std::uint32_t> frame_;
     bool dirty_ = true;
     std::uint64_t lastPresentMs_ = 0;

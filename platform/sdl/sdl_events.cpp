@@ -163,6 +163,7 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_SHOWN:
             minimized_ = false;
             UpdatePause();
+            presenter_.Invalidate();
             dirty_ = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -172,6 +173,7 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            presenter_.Invalidate();
             dirty_ = true;
             break;
         default:
@@ -198,7 +200,7 @@ void SdlBackend::StylusDown(int windowX, int windowY) {
     int dw = 0;
     int dh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+    presenter_.DrawableSize(&dw, &dh);
     std::optional<POINT> p = WindowToClient(windowX, windowY, ww, wh, dw, dh);
     if (!p) {
         return;  // on the bars

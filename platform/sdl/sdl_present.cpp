@@ -8,16 +8,9 @@
 
 #include "platform/png/png_writer.h"
 #include "platform/sdl/pictures_dir.h"
-#include "platform/sdl/scaling.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_backend_private.h"
 #include "platform/window.h"
-
-namespace {
-
-constexpr Uint8 kBarGrey = 0x18;  // the bars around the picture
-
-}  // namespace
 
 std::optional<std::uint64_t> SdlBackend::MsUntilPresent() const {
     if (!dirty_ || !window_ || loop_.Pacer().Paused()) {
@@ -47,22 +40,11 @@ void SdlBackend::PresentIfDue() {
 }
 
 void SdlBackend::Present() {
-    if (!texture_) {
+    if (!window_) {
         return;
     }
     ComposeScreen(frame_.data());
-    SDL_UpdateTexture(texture_, nullptr, frame_.data(), kClientWidth * 4);
-    int dw = 0;
-    int dh = 0;
-    SDL_GetRendererOutputSize(renderer_, &dw, &dh);
-    Viewport v = FitViewport(dw, dh);
-    SDL_Rect target{v.x, v.y, kClientWidth * v.scale, kClientHeight * v.scale};
-    if (v.x != 0 || v.y != 0 || target.w != dw || target.h != dh) {
-        SDL_SetRenderDrawColor(renderer_, kBarGrey, kBarGrey, kBarGrey + 4, 255);
-        SDL_RenderClear(renderer_);  // the bars; the picture covers the rest
-    }
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    SDL_RenderPresent(renderer_);
+    presenter_.Present(frame_.data());
     lastPresentMs_ = SDL_GetTicks64();
     dirty_ = false;
     if (std::FILE* trace = TraceFile()) {

@@ -15,28 +15,6 @@ constexpr int kAppIconId = 189;
 
 }  // namespace
 
-bool RasterizesOnTheCpu(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) || SDL_GetRendererInfo(renderer, &info) != 0 ||
-        std::string(info.name).rfind("opengl", 0) != 0) {
-        return false;
-    }
-    using GetString = const unsigned char* (*)(unsigned);
-    constexpr unsigned kGlRenderer = 0x1F01;
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
-    if (!name) {
-        return false;
-    }
-    std::string text(reinterpret_cast<const char*>(name));
-    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
-        if (text.find(cpu) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void SdlBackend::WindowCreated(HWND window, LPCWSTR className, LPCWSTR title) {
     if (window_ || mainWindow_) {
         return;
@@ -74,7 +52,7 @@ void SdlBackend::OpenWindow(const std::string& title) {
                     options_.scale, usable.w, usable.h, scale);
         std::fflush(stdout);
     }
-    // Shown only once the renderer is settled: making one may recreate the window.
+    // Shown only once the way of presenting is settled: a renderer may recreate the window.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options_.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -84,28 +62,9 @@ void SdlBackend::OpenWindow(const std::string& title) {
                                kClientHeight * scale, flags);
     opened_ = {scale, options_.fullscreen, display};
     closed_ = opened_;
-    if (window_) {
-        // Pixels stay sharp at every size: nearest sampling, whole scales only (Present).
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-        // No vsync: a present must never hold up the game's 3 ms timers; PresentIfDue keeps
-        // presents to one per refresh instead.
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (renderer_ && RasterizesOnTheCpu(renderer_)) {
-            // OpenGL drawn by the processor (no graphics card, a virtual display) costs
-            // several times what SDL's own software path does for a picture this size.
-            SDL_DestroyRenderer(renderer_);
-            renderer_ = nullptr;
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        }
-        if (!renderer_) {
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        }
-    }
-    if (renderer_) {
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                     kClientWidth, kClientHeight);
-    }
-    if (!texture_) {
+    if (!window_ ||
+        !presenter_.Open(window_, ChoosePresentPath(SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr,
+                                                    DisplayHasHardwareDriver(window_)))) {
         windowError_ =
             std::string("fuselark: cannot open the window (SDL: ") + SDL_GetError() + ")";
         CloseWindow();
@@ -144,14 +103,7 @@ void SdlBackend::CloseWindow() {
     if (window_) {
         closed_ = CurrentWindow();
     }
-    if (texture_) {
-        SDL_DestroyTexture(texture_);
-        texture_ = nullptr;
-    }
-    if (renderer_) {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-    }
+    presenter_.Close();
     if (window_) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;

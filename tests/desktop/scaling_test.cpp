@@ -1,6 +1,10 @@
 #include "platform/sdl/scaling.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <vector>
+
+#include "platform/window.h"
 
 TEST(DefaultScale, LargestWholeMultipleThatFitsUpToThree) {
     struct Case {
@@ -87,6 +91,30 @@ TEST(WindowToClient, MapsThroughScaleBarsAndPixelDensity) {
         if (p) {
             EXPECT_EQ(p->x, c.clientX) << c.what;
             EXPECT_EQ(p->y, c.clientY) << c.what;
+        }
+    }
+}
+
+// Every pixel of the scaled picture is the picture's pixel it covers, and nothing is written
+// past the picture's scaled width in rows that are longer (the bars beside it).
+TEST(ScaleUp, EveryPixelABlockOfItsPictureFellow) {
+    std::vector<std::uint32_t> frame(static_cast<std::size_t>(kClientWidth) * kClientHeight);
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        frame[i] = static_cast<std::uint32_t>(i);
+    }
+    constexpr std::uint32_t kBar = 0xDEADBEEF;
+    for (int scale : {1, 2, 3, 4}) {
+        const std::size_t width = static_cast<std::size_t>(kClientWidth) * scale;
+        const std::size_t pitch = width + 7;
+        std::vector<std::uint32_t> out(pitch * kClientHeight * scale, kBar);
+        ScaleUp(frame.data(), scale, out.data(), pitch);
+        for (std::size_t y = 0; y < static_cast<std::size_t>(kClientHeight) * scale; ++y) {
+            for (std::size_t x = 0; x < pitch; ++x) {
+                std::uint32_t expected =
+                    x < width ? frame[(y / scale) * kClientWidth + x / scale] : kBar;
+                ASSERT_EQ(out[y * pitch + x], expected)
+                    << "scale " << scale << " at (" << x << ", " << y << ")";
+            }
         }
     }
 }
