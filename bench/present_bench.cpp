@@ -22,9 +22,9 @@ class BenchWindow {
             state.SkipWithError(SDL_GetError());
             return;
         }
-        window_ = SDL_CreateWindow("Fuselark bench", SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, kClientWidth * scale,
-                                   kClientHeight * scale, SDL_WINDOW_ALLOW_HIGHDPI);
+        window_ =
+            SDL_CreateWindow("Fuselark bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kClientWidth * scale, kClientHeight * scale, SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
             state.SkipWithError(SDL_GetError());
         }
