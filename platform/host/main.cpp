@@ -14,7 +14,7 @@
 #include "platform/host/usage.h"
 
 #ifdef FUSELARK_DESKTOP
-#include "platform/sdl/desktop.h"
+#include "platform/host/desktop_loader.h"
 #endif
 
 namespace {
@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
     }
 #ifdef FUSELARK_DESKTOP
     // The window host seeds the generator itself: from --seed, a replay's seed or the clock.
-    return RunDesktop(
+    return RunDesktopModule(
         {options.seed, options.scale, options.fullscreen, options.record, options.replay});
 #else
     std::fprintf(stderr,

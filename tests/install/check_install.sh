@@ -19,6 +19,9 @@ for file in bin/fuselark share/applications/$app.desktop share/metainfo/$app.met
     [ -s "$prefix/$file" ] || fail "$file was not installed"
 done
 [ -x "$prefix/bin/fuselark" ] || fail "bin/fuselark is not executable"
+if grep -q "FUSELARK_DESKTOP:BOOL=ON" "$build/CMakeCache.txt"; then
+    [ -s "$prefix/lib/fuselark/fuselark-desktop.so" ] || fail "the window edition's module was not installed"
+fi
 "$prefix/bin/fuselark" --version | grep -qx "fuselark [0-9.]*" || fail "the installed program does not run"
 
 if command -v desktop-file-validate >/dev/null; then

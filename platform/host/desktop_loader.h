@@ -1,0 +1,11 @@
+// The window edition is a module of its own (fuselark-desktop.so), which links SDL; the
+// program loads it only when a window is asked for, so that a headless run neither loads SDL
+// nor the libraries SDL brings (sound, X11, Wayland). It is looked for beside the program,
+// then in ../lib/fuselark/ from the program's folder (an installed program).
+#pragma once
+
+#include "platform/sdl/desktop.h"
+
+// Loads the module and runs RunDesktop in it; when it cannot be loaded, says so on stderr
+// and returns 1.
+int RunDesktopModule(const DesktopOptions& options);
