@@ -8,10 +8,7 @@
 
 namespace {
 
-// 1023 slots: the tables stay small enough to sit in the processor's cache while the game
-// walks through them (every picture takes two contexts and an object, each in a fresh slot).
-// A stale handle meets its slot's generation again only after 2^32 handles all the same.
-constexpr int kSlotBits = 10;
+constexpr int kSlotBits = 12;
 constexpr std::uint32_t kSlotMask = (1u << kSlotBits) - 1;
 constexpr std::uint32_t kGenerationMask = (1u << (32 - kSlotBits)) - 1;
 constexpr int kSlotCount = static_cast<int>(kSlotMask);  // ids keep slot + 1 in the low bits
