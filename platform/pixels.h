@@ -51,9 +51,9 @@ PixelBox Intersect(const PixelBox& a, const PixelBox& b);
 // together cover it: two copies of a size known here, which the compiler writes out in full.
 template <std::size_t bytes>
 inline void CopyEnds(std::uint32_t* out, const std::uint32_t* in, std::size_t count) {
-    constexpr std::size_t pixels = bytes / sizeof(std::uint32_t);
+    constexpr std::size_t kPixels = bytes / sizeof(std::uint32_t);
     std::memcpy(out, in, bytes);
-    std::memcpy(out + count - pixels, in + count - pixels, bytes);
+    std::memcpy(out + count - kPixels, in + count - kPixels, bytes);
 }
 
 // Copies count pixels between two buffers that do not overlap. Short runs (a sprite's row) are
