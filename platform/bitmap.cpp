@@ -106,19 +106,21 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, i
         return TRUE;
     }
     const std::size_t rowPixels = static_cast<std::size_t>(columns.last - columns.first);
-    const std::size_t rowBytes = rowPixels * 4;
-    // Rows in the order that keeps an overlapping copy within one surface intact.
-    bool upwards = target.pixels == pixels.pixels && y > sy;
-    for (int n = 0; n < rows.last - rows.first; ++n) {
-        int j = upwards ? rows.last - 1 - n : rows.first + n;
-        std::uint32_t* out =
-            target.pixels + static_cast<std::size_t>(y + j) * target.width + x + columns.first;
-        const std::uint32_t* in =
-            pixels.pixels + static_cast<std::size_t>(sy + j) * pixels.width + sx + columns.first;
-        if (target.pixels == pixels.pixels) {
-            std::memmove(out, in, rowBytes);
-        } else {
-            CopyPixels(out, in, rowPixels);
+    const int rowCount = rows.last - rows.first;
+    std::uint32_t* out =
+        target.pixels + static_cast<std::size_t>(y + rows.first) * target.width + x + columns.first;
+    const std::uint32_t* in = pixels.pixels +
+                              static_cast<std::size_t>(sy + rows.first) * pixels.width + sx +
+                              columns.first;
+    if (target.pixels != pixels.pixels) {
+        CopyPixelRows(out, target.width, in, pixels.width, rowPixels, rowCount);
+    } else {
+        // Rows in the order that keeps an overlapping copy within one surface intact.
+        const bool upwards = y > sy;
+        for (int n = 0; n < rowCount; ++n) {
+            const int j = upwards ? rowCount - 1 - n : n;
+            std::memmove(out + static_cast<std::size_t>(j) * target.width,
+                         in + static_cast<std::size_t>(j) * pixels.width, rowPixels * 4);
         }
     }
     DrewInto(*to);

@@ -43,10 +43,9 @@ void FillBox(const PixelView& view, const PixelBox& box, std::uint32_t rgb) {
         }
         return;
     }
-    for (int y = inside.top + 1; y < inside.bottom; ++y) {
-        CopyPixels(view.pixels + static_cast<std::size_t>(y) * view.width + inside.left,
-                   first + inside.left, static_cast<std::size_t>(inside.right - inside.left));
-    }
+    CopyPixelRows(first + view.width + inside.left, view.width, first + inside.left, 0,
+                  static_cast<std::size_t>(inside.right - inside.left),
+                  inside.bottom - inside.top - 1);
 }
 
 std::uint32_t BlendPixel(std::uint32_t below, std::uint32_t rgb, unsigned coverage) {

@@ -47,33 +47,71 @@ PixelBox ClipBox(std::int64_t left, std::int64_t top, std::int64_t right, std::i
                  int width, int height);
 PixelBox Intersect(const PixelBox& a, const PixelBox& b);
 
-// The first and the last `bytes` bytes of a run of count pixels at least that long, which
-// together cover it: two copies of a size known here, which the compiler writes out in full.
-template <std::size_t bytes>
-inline void CopyEnds(std::uint32_t* out, const std::uint32_t* in, std::size_t count) {
-    constexpr std::size_t kPixels = bytes / sizeof(std::uint32_t);
-    std::memcpy(out, in, bytes);
-    std::memcpy(out + count - kPixels, in + count - kPixels, bytes);
+// Copies `rows` rows of count pixels (rows outStride and inStride pixels apart) between two
+// buffers that do not overlap as two copies of sizes fixed here, which the compiler writes out
+// in full: the first `head` bytes of a row and its last `tail`, which together cover it.
+template <std::size_t head, std::size_t tail>
+inline void CopyRowsHeadAndTail(std::uint32_t* out, std::size_t outStride, const std::uint32_t* in,
+                                std::size_t inStride, std::size_t count, int rows) {
+    constexpr std::size_t kTailPixels = tail / sizeof(std::uint32_t);
+    for (int row = 0; row < rows; ++row, out += outStride, in += inStride) {
+        std::memcpy(out, in, head);
+        std::memcpy(out + count - kTailPixels, in + count - kTailPixels, tail);
+    }
 }
 
-// Copies count pixels between two buffers that do not overlap. Short runs (a sprite's row) are
-// copied in place, where calling the library costs more than the copy itself.
-inline void CopyPixels(std::uint32_t* out, const std::uint32_t* in, std::size_t count) {
-    if (count > 64) {
-        std::memcpy(out, in, count * sizeof(std::uint32_t));
-    } else if (count >= 32) {
-        CopyEnds<128>(out, in, count);
-    } else if (count >= 16) {
-        CopyEnds<64>(out, in, count);
-    } else if (count >= 8) {
-        CopyEnds<32>(out, in, count);
-    } else if (count >= 4) {
-        CopyEnds<16>(out, in, count);
-    } else {
-        for (std::size_t i = 0; i < count; ++i) {
-            out[i] = in[i];
+// The same for rows of head / 4 to 2 * head / 4 pixels: the smallest tail that covers the rest.
+template <std::size_t head>
+inline void CopyRowsFromHead(std::uint32_t* out, std::size_t outStride, const std::uint32_t* in,
+                             std::size_t inStride, std::size_t count, int rows) {
+    const std::size_t rest = count * sizeof(std::uint32_t) - head;
+    if constexpr (head >= 128) {
+        if (rest > 64) {
+            return CopyRowsHeadAndTail<head, 128>(out, outStride, in, inStride, count, rows);
         }
     }
+    if constexpr (head >= 64) {
+        if (rest > 32) {
+            return CopyRowsHeadAndTail<head, 64>(out, outStride, in, inStride, count, rows);
+        }
+    }
+    if constexpr (head >= 32) {
+        if (rest > 16) {
+            return CopyRowsHeadAndTail<head, 32>(out, outStride, in, inStride, count, rows);
+        }
+    }
+    CopyRowsHeadAndTail<head, 16>(out, outStride, in, inStride, count, rows);
+}
+
+// Copies `rows` rows of count pixels, rows outStride and inStride pixels apart, between two
+// buffers that do not overlap. Short rows (a sprite's) are copied in place, where calling the
+// library costs more than the copy itself; the way is chosen once for all the rows.
+inline void CopyPixelRows(std::uint32_t* out, std::size_t outStride, const std::uint32_t* in,
+                          std::size_t inStride, std::size_t count, int rows) {
+    if (count > 64) {
+        for (int row = 0; row < rows; ++row, out += outStride, in += inStride) {
+            std::memcpy(out, in, count * sizeof(std::uint32_t));
+        }
+    } else if (count >= 32) {
+        CopyRowsFromHead<128>(out, outStride, in, inStride, count, rows);
+    } else if (count >= 16) {
+        CopyRowsFromHead<64>(out, outStride, in, inStride, count, rows);
+    } else if (count >= 8) {
+        CopyRowsFromHead<32>(out, outStride, in, inStride, count, rows);
+    } else if (count >= 4) {
+        CopyRowsFromHead<16>(out, outStride, in, inStride, count, rows);
+    } else {
+        for (int row = 0; row < rows; ++row, out += outStride, in += inStride) {
+            for (std::size_t i = 0; i < count; ++i) {
+                out[i] = in[i];
+            }
+        }
+    }
+}
+
+// One row of count pixels between two buffers that do not overlap.
+inline void CopyPixels(std::uint32_t* out, const std::uint32_t* in, std::size_t count) {
+    CopyPixelRows(out, 0, in, 0, count, 1);
 }
 
 // Fills the part of the box inside the view.

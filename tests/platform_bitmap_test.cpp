@@ -75,6 +75,26 @@ TEST_F(PlatformBitmap, BitBltIsClippedToSourceAndDestination) {
     }
 }
 
+// Rows of every length are copied whole and alone: each width (rows are copied in pieces
+// sized by their length) shows its source pixels and leaves the pixels beside it black.
+TEST_F(PlatformBitmap, BitBltCopiesRowsOfEveryWidthExactly) {
+    for (int width = 1; width <= 70; ++width) {
+        SCOPED_TRACE(width);
+        HDC screen = CanvasDc(kScreenCanvas);
+        HDC title = CanvasDc(kTitle);
+        BitBlt(screen, 5, 7, width, 3, title, 11, 13, SRCCOPY);
+        for (int y = 6; y <= 10; ++y) {
+            for (int x = 4; x <= 6 + width; ++x) {
+                bool copied = x >= 5 && x < 5 + width && y >= 7 && y < 10;
+                ASSERT_EQ(RgbAt(screen, x, y), copied ? NumberedPixel(x + 6, y + 6) : 0u)
+                    << "at (" << x << ", " << y << ")";
+            }
+        }
+        DeleteDC(title);
+        DeleteDC(screen);
+    }
+}
+
 TEST_F(PlatformBitmap, BitBltWithinOneBitmapCopiesOverlapsIntact) {
     HDC dc = CanvasDc(kNumbered4x4);
     BitBlt(dc, 1, 1, 3, 3, dc, 0, 0, SRCCOPY);  // down and right by one
