@@ -229,18 +229,14 @@ HDC AddDc(DcKind kind, HWND window) {
     return HDC(T().dcs.IdAt(slot));
 }
 
-void FreeDc(HDC handle) {
-    DeviceContext* dc = LookUpDc(handle);
-    if (dc == nullptr) {
-        return;
+void FreeDc(HDC handle, DeviceContext& dc) {
+    Release(dc.pen);
+    Release(dc.brush);
+    Release(dc.font);
+    if (dc.kind == DcKind::Memory) {
+        Release(dc.bitmap);
     }
-    Release(dc->pen);
-    Release(dc->brush);
-    Release(dc->font);
-    if (dc->kind == DcKind::Memory) {
-        Release(dc->bitmap);
-    }
-    dc->window = nullptr;
+    dc.window = nullptr;
     T().dcs.Give(SlotOfId(handle.id));
 }
 
@@ -314,7 +310,7 @@ void ResetDrawingTables() {
     for (int slot = 0; slot < kSlotCount; ++slot) {
         DeviceContext& dc = tables.dcs.At(slot);
         if (dc.kind != DcKind::Free) {
-            FreeDc(HDC(tables.dcs.IdAt(slot)));
+            FreeDc(HDC(tables.dcs.IdAt(slot)), dc);
         }
     }
     for (int slot = kStockCount; slot < kSlotCount; ++slot) {

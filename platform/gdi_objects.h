@@ -64,8 +64,8 @@ bool DeleteDrawingObject(std::uint32_t id);
 DeviceContext* LookUpDc(HDC dc);
 // A new context with the defaults, or null when the table is full.
 HDC AddDc(DcKind kind, HWND window);
-// Lets go of the context's objects and frees it.
-void FreeDc(HDC dc);
+// Lets go of the context's objects and frees it: dc is what LookUpDc found for the handle.
+void FreeDc(HDC handle, DeviceContext& dc);
 
 // Puts the object of that slot into the context's slot field (one of pen, brush, font,
 // bitmap) and returns the handle of the one it replaces.

@@ -55,7 +55,7 @@ int ReleaseDC(HWND window, HDC handle) {
     if (dc == nullptr || dc->kind != DcKind::Window || dc->window != window) {
         return 0;
     }
-    FreeDc(handle);
+    FreeDc(handle, *dc);
     return 1;
 }
 
@@ -87,7 +87,7 @@ BOOL DeleteDC(HDC handle) {
     if (dc == nullptr || dc->kind != DcKind::Memory) {
         return FALSE;
     }
-    FreeDc(handle);
+    FreeDc(handle, *dc);
     return TRUE;
 }
 
