@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,7 +48,17 @@ struct Summary {
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
+        // The console shows the aggregates (mean, median, ...) of repeated runs, the summary
+        // reads the repetitions.
+        std::vector<Run> shown;
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate || run.repetitions <= 1) {
+                shown.push_back(run);
+            }
+        }
+        if (!shown.empty()) {
+            ConsoleReporter::ReportRuns(shown);
+        }
         for (const Run& run : runs) {
             // Per repetition, or only the median when the aggregates alone are reported.
             bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
@@ -75,6 +86,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
             summaries[name] = {median, median > 0 ? spread / median : 0, units_[name]};
         }
         std::printf("\n%-34s %12s %8s  %s\n", "Benchmark", "median", "spread", "x floor");
+        // Each benchmark of the table of floors followed by its floor, then the others.
+        std::stable_sort(
+            order_.begin(), order_.end(),
+            [](const std::string& a, const std::string& b) { return Rank(a) < Rank(b); });
         for (const std::string& name : order_) {
             const Summary& s = summaries[name];
             std::printf("%-34s %9.3f %-2s %7.1f%%", name.c_str(), s.median, s.unit.c_str(),
@@ -91,6 +106,23 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     }
 
  private:
+    // Where a benchmark stands in the summary: by the table's row, the benchmark before its
+    // floor, and by its argument.
+    static std::pair<std::size_t, std::string> Rank(const std::string& name) {
+        std::size_t slash = name.find('/');
+        std::string_view family = std::string_view(name).substr(0, slash);
+        std::string argument = slash == std::string::npos ? "" : name.substr(slash);
+        for (std::size_t i = 0; i < std::size(kFloors); ++i) {
+            if (kFloors[i].benchmark == family) {
+                return {2 * i, argument};
+            }
+            if (kFloors[i].floor == family) {
+                return {2 * i + 1, argument};
+            }
+        }
+        return {2 * std::size(kFloors), name};
+    }
+
     static std::string FloorName(const std::string& name) {
         std::size_t slash = name.find('/');
         std::string_view family = std::string_view(name).substr(0, slash);
