@@ -47,16 +47,28 @@ PixelBox ClipBox(std::int64_t left, std::int64_t top, std::int64_t right, std::i
                  int width, int height);
 PixelBox Intersect(const PixelBox& a, const PixelBox& b);
 
+// Copies `bytes` bytes (a multiple of 16) 16 at a time: a size fixed here, so the compiler
+// writes it out in full with vector moves (one memcpy of it may become a string instruction,
+// slow to start for so little).
+template <std::size_t bytes>
+inline void CopyFixed(std::uint32_t* out, const std::uint32_t* in) {
+    static_assert(bytes % 16 == 0);
+#pragma GCC unroll 8
+    for (std::size_t i = 0; i < bytes / 16; ++i) {
+        std::memcpy(out + 4 * i, in + 4 * i, 16);
+    }
+}
+
 // Copies `rows` rows of count pixels (rows outStride and inStride pixels apart) between two
-// buffers that do not overlap as two copies of sizes fixed here, which the compiler writes out
-// in full: the first `head` bytes of a row and its last `tail`, which together cover it.
+// buffers that do not overlap as two copies of fixed sizes: the first `head` bytes of a row and
+// its last `tail`, which together cover it.
 template <std::size_t head, std::size_t tail>
 inline void CopyRowsHeadAndTail(std::uint32_t* out, std::size_t outStride, const std::uint32_t* in,
                                 std::size_t inStride, std::size_t count, int rows) {
     constexpr std::size_t kTailPixels = tail / sizeof(std::uint32_t);
     for (int row = 0; row < rows; ++row, out += outStride, in += inStride) {
-        std::memcpy(out, in, head);
-        std::memcpy(out + count - kTailPixels, in + count - kTailPixels, tail);
+        CopyFixed<head>(out, in);
+        CopyFixed<tail>(out + count - kTailPixels, in + count - kTailPixels);
     }
 }
 
