@@ -7,7 +7,7 @@ trap 'for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev
 export HOME=$WORK XDG_RUNTIME_DIR=$WORK
 
 exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 PIDS+=($!)
 if ! read -r -t 10 -u "$fd" number; then
     echo "no X server could be started (apt-get install xvfb)" >&2

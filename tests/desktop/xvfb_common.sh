@@ -39,9 +39,11 @@ for tool in Xvfb xdotool xwininfo; do
     command -v "$tool" >/dev/null || skip "$tool is not installed (apt-get install xvfb xdotool x11-utils)"
 done
 
-# A display of our own: Xvfb picks a free number and tells it on a pipe.
+# A display of our own: Xvfb picks a free number and tells it on a pipe. -noreset: the tests
+# start the game several times, and a server that resets whenever its last client leaves can
+# turn the next start away while it does.
 exec {DISPLAY_FD}<> <(:)
-Xvfb -displayfd "$DISPLAY_FD" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+Xvfb -displayfd "$DISPLAY_FD" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
 PIDS+=($!)
 if ! read -r -t 10 -u "$DISPLAY_FD" number; then
     skip "no X server could be started: $(tail -n 2 "$WORK/xvfb.log" | tr '\n' ' ')"
@@ -49,12 +51,21 @@ fi
 export DISPLAY=:$number
 
 # Starts the game in the background; the process id is in GAME_PID, its output in $WORK/NAME.out.
+# A start the X server turned away (on a machine under heavy load) is tried once more.
 start_game() {
     local name=$1
     shift
     "$FUSELARK" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" &
     GAME_PID=$!
     PIDS+=("$GAME_PID")
+    sleep 0.2
+    if ! kill -0 "$GAME_PID" 2>/dev/null && grep -q 'no display found' "$WORK/$name.err"; then
+        wait "$GAME_PID" 2>/dev/null || true
+        sleep 1
+        "$FUSELARK" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" &
+        GAME_PID=$!
+        PIDS+=("$GAME_PID")
+    fi
 }
 
 # The id of the game's window, once it is shown (at most 10 s).
