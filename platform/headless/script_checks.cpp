@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/png/png_writer.h"
+#include "platform/png/png_loader.h"
 #include "platform/state_dump.h"
 #include "platform/window.h"
 
@@ -67,7 +67,7 @@ bool WriteScreenshot(const std::string& path, std::string* error) {
     }
     std::vector<std::uint32_t> screen(static_cast<std::size_t>(kClientWidth) * kClientHeight);
     ComposeScreen(screen.data());
-    return WritePng(path, screen.data(), kClientWidth, kClientHeight, error);
+    return WritePngOnDemand(path, screen.data(), kClientWidth, kClientHeight, error);
 }
 
 void RunCommandNow(const Script& script, const ScriptCommand& command, const ScriptWorld& world,

@@ -1,7 +1,7 @@
 // The window edition is a module of its own (fuselark-desktop.so), which links SDL; the
 // program loads it only when a window is asked for, so that a headless run neither loads SDL
-// nor the libraries SDL brings (sound, X11, Wayland). It is looked for beside the program,
-// then in ../lib/fuselark/ from the program's folder (an installed program).
+// nor the libraries SDL brings (sound, X11, Wayland). It is looked for where every module of
+// the program is (platform/modules/module_loader.h).
 #pragma once
 
 #include "platform/sdl/desktop.h"

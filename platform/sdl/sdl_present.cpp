@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/png/png_writer.h"
+#include "platform/png/png_loader.h"
 #include "platform/sdl/pictures_dir.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_backend_private.h"
@@ -72,7 +72,7 @@ void SdlBackend::TakeScreenshot() {
     }
     ComposeScreen(frame_.data());
     std::string message;
-    if (WritePng(path, frame_.data(), kClientWidth, kClientHeight, &message)) {
+    if (WritePngOnDemand(path, frame_.data(), kClientWidth, kClientHeight, &message)) {
         std::printf("Screenshot saved to %s (game time %llu ms)\n", path.c_str(),
                     static_cast<unsigned long long>(LogicalNow()));
         std::fflush(stdout);
