@@ -1,15 +1,14 @@
 #include "platform/script.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
-#include <sstream>
+#include <string_view>
 
 #include "platform/window.h"
 
@@ -58,12 +57,15 @@ struct LineError {
     int linesFurther = 0;
 };
 
-std::vector<std::string> SplitWords(const std::string& line) {
+// The words of a line that passed CheckBytes, up to a '#': runs of anything but spaces and tabs.
+std::vector<std::string> SplitWords(std::string_view line) {
+    line = line.substr(0, line.find('#'));
     std::vector<std::string> words;
-    std::istringstream in(line.substr(0, line.find('#')));
-    std::string word;
-    while (in >> word) {
-        words.push_back(word);
+    std::size_t start = 0;
+    while ((start = line.find_first_not_of(" \t", start)) != std::string_view::npos) {
+        const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
+        words.emplace_back(line.substr(start, end - start));
+        start = end;
     }
     return words;
 }
@@ -426,11 +428,14 @@ bool ParseScript(const std::string& fileName, const std::string& text, const Scr
     std::vector<std::string> lines;
     // A byte order mark some editors put at the start of UTF-8 text.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size())
-                                                           : text);
-    std::string line;
-    while (std::getline(in, line)) {
-        lines.push_back(StripLineEnd(line));
+    std::string_view rest = text;
+    if (rest.starts_with(kByteOrderMark)) {
+        rest.remove_prefix(kByteOrderMark.size());
+    }
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        lines.push_back(StripLineEnd(std::string(rest.substr(0, end))));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
     }
     Script result;
     result.fileName = fileName;
@@ -474,14 +479,21 @@ bool LoadScript(const std::string& path, const ScriptWorld& world, Script* scrip
         *error = path + ": cannot read: it is a directory";
         return false;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open()) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
         *error = path + ": cannot read: " + std::strerror(errno);
         return false;
     }
-    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) {
-        *error = path + ": cannot read: " + std::strerror(errno);
+    std::string text;
+    char block[4096];
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) {
+        text.append(block, got);
+    }
+    const bool failed = std::ferror(file) != 0;
+    const int readErrno = errno;
+    std::fclose(file);
+    if (failed) {
+        *error = path + ": cannot read: " + std::strerror(readErrno);
         return false;
     }
     return ParseScript(path, text, world, script, error);
