@@ -9,7 +9,7 @@ bool WritePngOnDemand(const std::string& path, const std::uint32_t* pixels, int 
     static void* const entry = LoadModuleEntry("fuselark-png.so", "FuselarkWritePng", &problem);
     if (entry == nullptr) {
         if (error != nullptr) {
-            *error = path + ": cannot write: the PNG writer fuselark-png.so cannot be loaded (" +
+            *error = path + ": cannot write: cannot load the PNG writer fuselark-png.so (" +
                      problem + ")";
         }
         return false;

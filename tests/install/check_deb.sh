@@ -30,6 +30,7 @@ field Depends | grep -q 'libpng16' || fail "no computed dependency on libpng: $(
 [ "$(field Description | wc -l)" -gt 2 ] || fail "the description has no long part"
 contents=$(dpkg-deb --contents "$deb")
 grep -q ' \./usr/games/fuselark$' <<<"$contents" || fail "no /usr/games/fuselark"
+grep -q ' \./usr/lib/fuselark/fuselark-png\.so$' <<<"$contents" || fail "no PNG writer's module"
 grep -q ' \./usr/share/icons/hicolor/256x256/apps/' <<<"$contents" || fail "no icons"
 
 lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"

@@ -19,10 +19,17 @@ for file in bin/fuselark share/applications/$app.desktop share/metainfo/$app.met
     [ -s "$prefix/$file" ] || fail "$file was not installed"
 done
 [ -x "$prefix/bin/fuselark" ] || fail "bin/fuselark is not executable"
+[ -s "$prefix/lib/fuselark/fuselark-png.so" ] || fail "the PNG writer's module was not installed"
 if grep -q "FUSELARK_DESKTOP:BOOL=ON" "$build/CMakeCache.txt"; then
     [ -s "$prefix/lib/fuselark/fuselark-desktop.so" ] || fail "the window edition's module was not installed"
 fi
 "$prefix/bin/fuselark" --version | grep -qx "fuselark [0-9.]*" || fail "the installed program does not run"
+# The PNG writer's module is found from the installed program: a screenshot is written.
+printf 'wait 0\n' >"$prefix/start.scn"
+"$prefix/bin/fuselark" --headless --quiet --script "$prefix/start.scn" --screenshot "$prefix/shot.png" ||
+    fail "the installed program cannot write a screenshot"
+head -c 8 "$prefix/shot.png" | od -An -tx1 | grep -q '89 50 4e 47 0d 0a 1a 0a' ||
+    fail "the installed program's screenshot is no PNG"
 
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$prefix/share/applications/$app.desktop" || fail "desktop-file-validate"
