@@ -9,7 +9,6 @@
 
 namespace {
 
-Backend* installedBackend = nullptr;
 std::uint64_t clockMs = 0;
 
 void CopyClipped(const Surface& from, int x, int y, std::uint32_t* out) {
@@ -27,12 +26,12 @@ void CopyClipped(const Surface& from, int x, int y, std::uint32_t* out) {
 
 }  // namespace
 
-void InstallBackend(Backend* backend) {
-    installedBackend = backend;
-}
+namespace window_table {
+Backend* gInstalledBackend = nullptr;
+}  // namespace window_table
 
-Backend* InstalledBackend() {
-    return installedBackend;
+void InstallBackend(Backend* backend) {
+    window_table::gInstalledBackend = backend;
 }
 
 std::uint64_t LogicalNow() {

@@ -18,11 +18,14 @@ struct Span {
     int last;  // exclusive
 };
 Span ClipSpan(int count, int start, int limit, int otherStart, int otherLimit) {
-    std::int64_t first =
-        std::max<std::int64_t>({0, -std::int64_t{start}, -std::int64_t{otherStart}});
-    std::int64_t last = std::min<std::int64_t>(
-        {count, std::int64_t{limit} - start, std::int64_t{otherLimit} - otherStart});
-    return {static_cast<int>(first), static_cast<int>(std::max(first, last))};
+    std::int64_t first = 0;
+    first = start < -first ? -std::int64_t{start} : first;
+    first = otherStart < -first ? -std::int64_t{otherStart} : first;
+    std::int64_t last = count;
+    last = std::int64_t{limit} - start < last ? std::int64_t{limit} - start : last;
+    last =
+        std::int64_t{otherLimit} - otherStart < last ? std::int64_t{otherLimit} - otherStart : last;
+    return {static_cast<int>(first), static_cast<int>(last > first ? last : first)};
 }
 
 // The source columns of a stretch row: the first destination pixel reads column first, and each
@@ -100,8 +103,16 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, i
     if (target.pixels == nullptr || pixels.pixels == nullptr) {
         return FALSE;
     }
-    Span columns = ClipSpan(width, x, target.width, sx, pixels.width);
-    Span rows = ClipSpan(height, y, target.height, sy, pixels.height);
+    Span columns{0, width};
+    Span rows{0, height};
+    // Most copies lie wholly inside both pictures: then there is nothing to cut.
+    const bool inside = x >= 0 && y >= 0 && sx >= 0 && sy >= 0 && width <= target.width - x &&
+                        height <= target.height - y && width <= pixels.width - sx &&
+                        height <= pixels.height - sy;
+    if (!inside) {
+        columns = ClipSpan(width, x, target.width, sx, pixels.width);
+        rows = ClipSpan(height, y, target.height, sy, pixels.height);
+    }
     if (columns.first >= columns.last || rows.first >= rows.last) {
         return TRUE;
     }

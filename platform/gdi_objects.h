@@ -9,79 +9,333 @@
 //
 // The defaults of a new device context (black 1-pixel pen, white brush, the system font and a
 // 1 x 1 bitmap for memory contexts) are stock objects: always valid, never freed.
+//
+// The look-ups, taking and giving back are here in full: every sprite the game draws takes
+// two contexts and a bitmap and gives them back, so each of these is a few instructions in
+// the drawing call that uses it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "platform/internal.h"
 #include "platform/pixels.h"
 #include "platform/resource_catalog.h"
+#include "platform/text.h"
 #include "platform/types.h"
+#include "platform/window_table.h"
 
 enum class ObjectKind : std::uint8_t { Free, Pen, Brush, Font, Bitmap };
 
+// A slot of a table names its entry by `id`: the handle while the slot is in use; while it is
+// free, the generation its next handle will have, with the slot's bits 0, so that no handle
+// matches it.
 struct DrawingObject {
-    ObjectKind kind = ObjectKind::Free;
-    std::uint32_t generation = 0;
-    bool stock = false;
-    bool deleted = false;  // DeleteObject came while selected; freed when the last DC lets go
-    int selections = 0;    // device contexts it is selected into; not kept for stock ones
-    COLORREF color = 0;    // pens and brushes
-    int penWidth = 1;
     const FontResource* font = nullptr;
-    bool systemFont = false;  // the stock font: whatever SystemFont() is when it draws
-    int width = 0;            // bitmaps
-    int height = 0;
-    const std::uint32_t* sharedPixels = nullptr;  // the catalogue's, read-only
+    const std::uint32_t* sharedPixels = nullptr;  // bitmaps: the catalogue's, read-only
     std::vector<std::uint32_t> ownPixels;         // valid when ownsPixels
+    std::uint32_t id = 0;
+    int selections = 0;  // device contexts it is selected into; not kept for stock ones
+    COLORREF color = 0;  // pens and brushes
+    int penWidth = 1;
+    int width = 0;  // bitmaps
+    int height = 0;
+    ObjectKind kind = ObjectKind::Free;
+    bool stock = false;
+    bool deleted = false;     // DeleteObject came while selected; freed when the last DC lets go
+    bool systemFont = false;  // the stock font: whatever SystemFont() is when it draws
     bool ownsPixels = false;
 };
 
 enum class DcKind : std::uint8_t { Free, Window, Memory };
 
 struct DeviceContext {
-    DcKind kind = DcKind::Free;
-    std::uint32_t generation = 0;
+    std::uint32_t id = 0;
     HWND window;  // window contexts
-    // Slots of the selected objects; every one is held (its selections count this context).
-    int pen = 0;
-    int brush = 0;
-    int font = 0;
-    int bitmap = 0;  // memory contexts only
     COLORREF textColor = 0;
     COLORREF backgroundColor = 0;
     int backgroundMode = 0;
+    // Slots of the selected objects; every one is held (its selections count this context).
+    std::int16_t pen = 0;
+    std::int16_t brush = 0;
+    std::int16_t font = 0;
+    std::int16_t bitmap = 0;  // memory contexts only
+    DcKind kind = DcKind::Free;
 };
 
-// A live drawing object (not deleted), optionally of one kind; null for anything else.
-DrawingObject* LookUpObject(std::uint32_t id);
-DrawingObject* LookUpObject(std::uint32_t id, ObjectKind kind);
-// A new object of that kind, or 0 when the table is full; *object is set for filling in.
-std::uint32_t AddObject(ObjectKind kind, DrawingObject** object);
-// Deletes a live, non-stock object, at once or when the last context holding it lets go.
-bool DeleteDrawingObject(std::uint32_t id);
+namespace drawing_tables {
 
-DeviceContext* LookUpDc(HDC dc);
-// A new context with the defaults, or null when the table is full.
-HDC AddDc(DcKind kind, HWND window);
+constexpr int kSlotBits = 12;
+constexpr std::uint32_t kSlotMask = (1u << kSlotBits) - 1;
+constexpr std::uint32_t kGenerationMask = (1u << (32 - kSlotBits)) - 1;
+constexpr int kSlotCount = static_cast<int>(kSlotMask);  // ids keep slot + 1 in the low bits
+
+// Stock objects: slots of their own, never on the free list.
+constexpr int kStockPen = 0;
+constexpr int kStockBrush = 1;
+constexpr int kStockFont = 2;
+constexpr int kStockBitmap = 3;
+constexpr int kStockCount = 4;
+
+constexpr std::uint32_t IdOf(int slot, std::uint32_t generation) {
+    return ((generation & kGenerationMask) << kSlotBits) | static_cast<std::uint32_t>(slot + 1);
+}
+
+// The id a freed slot keeps: its next generation, without the slot.
+constexpr std::uint32_t NextFreeId(std::uint32_t id) {
+    return (((id >> kSlotBits) + 1) & kGenerationMask) << kSlotBits;
+}
+
+constexpr int SlotOfId(std::uint32_t id) {
+    return static_cast<int>(id & kSlotMask) - 1;
+}
+
+// Fixed slots and a first-in, first-out ring of the free ones: a freed slot waits behind all
+// the others before it is used again, so a stale handle stays stale for a long time.
+template <typename Entry>
+class SlotTable {
+ public:
+    explicit SlotTable(int reserved) {
+        for (int slot = reserved; slot < kSlotCount; ++slot) {
+            ring_[count_++] = static_cast<std::uint16_t>(slot);
+        }
+    }
+
+    Entry& At(int slot) { return entries_[slot]; }
+
+    // The entry a handle names, or null for a null, stale or out-of-range one.
+    Entry* Find(std::uint32_t id) {
+        const std::uint32_t slot = (id & kSlotMask) - 1u;
+        if (slot >= static_cast<std::uint32_t>(kSlotCount)) {
+            return nullptr;
+        }
+        Entry& entry = entries_[slot];
+        return entry.id == id ? &entry : nullptr;
+    }
+
+    // A free slot, its entry's id set, or -1 when there is none.
+    int Take() {
+        if (count_ == 0) {
+            return -1;
+        }
+        const int slot = ring_[head_];
+        head_ = head_ + 1 == kSlotCount ? 0 : head_ + 1;
+        --count_;
+        entries_[slot].id |= static_cast<std::uint32_t>(slot + 1);
+        return slot;
+    }
+
+    void Give(int slot) {
+        Entry& entry = entries_[slot];
+        entry.kind = decltype(entry.kind)::Free;
+        entry.id = NextFreeId(entry.id);
+        const int tail = head_ + count_;
+        ring_[tail >= kSlotCount ? tail - kSlotCount : tail] = static_cast<std::uint16_t>(slot);
+        ++count_;
+    }
+
+ private:
+    std::array<Entry, kSlotCount> entries_{};
+    std::array<std::uint16_t, kSlotCount> ring_{};
+    int head_ = 0;
+    int count_ = 0;
+};
+
+struct Tables {
+    SlotTable<DrawingObject> objects{kStockCount};
+    SlotTable<DeviceContext> dcs{0};
+
+    Tables() { MakeStock(); }
+    void MakeStock();
+};
+
+// One set for the program, made as it starts (nothing draws before main). A plain object at a
+// fixed place, so that every look-up is one indexed load.
+extern Tables gTables;
+
+inline Tables& T() {
+    return gTables;
+}
+
+void FreeObject(int slot);
+
+// One context lets go of the object in a slot. The stock objects are never freed, so their
+// selections are not counted.
+inline void Release(int slot) {
+    if (slot < kStockCount) {
+        return;
+    }
+    DrawingObject& object = T().objects.At(slot);
+    if (object.selections > 0) {
+        --object.selections;
+    }
+    if (object.deleted && object.selections == 0) {
+        FreeObject(slot);
+    }
+}
+
+inline void Hold(int slot) {
+    if (slot >= kStockCount) {
+        ++T().objects.At(slot).selections;
+    }
+}
+
+}  // namespace drawing_tables
+
+// A live drawing object (not deleted), optionally of one kind; null for anything else.
+inline DrawingObject* LookUpObject(std::uint32_t id) {
+    DrawingObject* object = drawing_tables::T().objects.Find(id);
+    return object != nullptr && !object->deleted ? object : nullptr;
+}
+inline DrawingObject* LookUpObject(std::uint32_t id, ObjectKind kind) {
+    DrawingObject* object = LookUpObject(id);
+    return object != nullptr && object->kind == kind ? object : nullptr;
+}
+
+// A new object of that kind, or 0 when the table is full; *object is set for filling in.
+inline std::uint32_t AddObject(ObjectKind kind, DrawingObject** object) {
+    auto& objects = drawing_tables::T().objects;
+    const int slot = objects.Take();
+    if (slot < 0) {
+        *object = nullptr;
+        return 0;
+    }
+    DrawingObject& entry = objects.At(slot);
+    entry.kind = kind;
+    entry.color = 0;
+    entry.penWidth = 1;
+    *object = &entry;
+    return entry.id;
+}
+
+// Deletes a live, non-stock object, at once or when the last context holding it lets go.
+inline bool DeleteDrawingObject(std::uint32_t id) {
+    DrawingObject* object = LookUpObject(id);
+    if (object == nullptr) {
+        return false;
+    }
+    if (object->stock) {
+        return true;  // deleting a default is allowed and does nothing
+    }
+    if (object->selections > 0) {
+        object->deleted = true;
+    } else {
+        drawing_tables::FreeObject(drawing_tables::SlotOfId(id));
+    }
+    return true;
+}
+
+inline DeviceContext* LookUpDc(HDC dc) {
+    return drawing_tables::T().dcs.Find(dc.id);
+}
+
+// A new context with the defaults, or null when the table is full. The defaults are stock
+// objects, whose selections are not counted.
+inline HDC AddDc(DcKind kind, HWND window) {
+    using namespace drawing_tables;
+    auto& dcs = T().dcs;
+    const int slot = dcs.Take();
+    if (slot < 0) {
+        return nullptr;
+    }
+    DeviceContext& dc = dcs.At(slot);
+    dc.kind = kind;
+    dc.window = window;
+    dc.pen = kStockPen;
+    dc.brush = kStockBrush;
+    dc.font = kStockFont;
+    dc.bitmap = kStockBitmap;
+    dc.textColor = RGB(0, 0, 0);
+    dc.backgroundColor = RGB(0xFF, 0xFF, 0xFF);
+    dc.backgroundMode = OPAQUE;
+    return HDC(dc.id);
+}
+
 // Lets go of the context's objects and frees it: dc is what LookUpDc found for the handle.
-void FreeDc(HDC handle, DeviceContext& dc);
+inline void FreeDc(HDC handle, DeviceContext& dc) {
+    using namespace drawing_tables;
+    const int pen = dc.pen;
+    const int brush = dc.brush;
+    const int font = dc.font;
+    const int bitmap = dc.kind == DcKind::Memory ? dc.bitmap : kStockBitmap;
+    dc.window = nullptr;
+    T().dcs.Give(SlotOfId(handle.id));
+    if ((pen | brush | font | bitmap) >= kStockCount) {  // not all of them stock objects
+        Release(pen);
+        Release(brush);
+        Release(font);
+        Release(bitmap);
+    }
+}
 
 // Puts the object of that slot into the context's slot field (one of pen, brush, font,
 // bitmap) and returns the handle of the one it replaces.
-std::uint32_t SelectSlot(int& field, int slot);
+inline std::uint32_t SelectSlot(std::int16_t& field, int slot) {
+    using namespace drawing_tables;
+    const std::uint32_t previous = T().objects.At(field).id;
+    if (field == slot) {
+        return previous;
+    }
+    Hold(slot);
+    const int old = field;
+    field = static_cast<std::int16_t>(slot);
+    Release(old);
+    return previous;
+}
+
 // The slot of a handle the lookups accepted.
-int SlotOf(std::uint32_t id);
-DrawingObject& ObjectAt(int slot);
+inline int SlotOf(std::uint32_t id) {
+    return drawing_tables::SlotOfId(id);
+}
+inline DrawingObject& ObjectAt(int slot) {
+    return drawing_tables::T().objects.At(slot);
+}
 
 // The font a context draws with, or null when the program has none.
 const FontResource* DcFont(const DeviceContext& dc);
+
+namespace drawing_tables {
+// A bitmap's own copy of its catalogue pixels, taken before the first drawing into it; false
+// when it has no pixels at all.
+bool TakeOwnPixels(DrawingObject& bitmap);
+}  // namespace drawing_tables
+
 // What a context draws on. For writing, a bitmap first takes its own copy of its pixels.
 // An empty view when there is nothing (a destroyed window).
-PixelView DcTarget(DeviceContext& dc);
-ConstPixelView DcSource(const DeviceContext& dc);
+inline PixelView DcTarget(DeviceContext& dc) {
+    if (dc.kind == DcKind::Window) {
+        Surface* surface = WindowSurface(dc.window);
+        return surface != nullptr ? ViewOf(*surface) : PixelView{};
+    }
+    DrawingObject& bitmap = ObjectAt(dc.bitmap);
+    if (!bitmap.ownsPixels && !drawing_tables::TakeOwnPixels(bitmap)) {
+        return {};
+    }
+    return {bitmap.ownPixels.data(), bitmap.width, bitmap.height};
+}
+inline ConstPixelView DcSource(const DeviceContext& dc) {
+    if (dc.kind == DcKind::Window) {
+        Surface* surface = WindowSurface(dc.window);
+        if (surface == nullptr) {
+            return {};
+        }
+        PixelView view = ViewOf(*surface);
+        return {view.pixels, view.width, view.height};
+    }
+    const DrawingObject& bitmap = ObjectAt(dc.bitmap);
+    const std::uint32_t* pixels = bitmap.ownsPixels ? bitmap.ownPixels.data() : bitmap.sharedPixels;
+    if (pixels == nullptr) {
+        return {};
+    }
+    return {pixels, bitmap.width, bitmap.height};
+}
 // After drawing into a context: tells the backend when it was a window's.
-void DrewInto(const DeviceContext& dc);
+inline void DrewInto(const DeviceContext& dc) {
+    if (dc.kind == DcKind::Window) {
+        NotifyScreenChanged();
+    }
+}
 
 // Frees every context and every object but the stock ones.
 void ResetDrawingTables();

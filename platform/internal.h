@@ -15,9 +15,7 @@ struct Surface {
 };
 
 // window.cpp
-Surface* WindowSurface(HWND window);  // null for no window
-void ValidateWindow(HWND window);     // BeginPaint
-void NotifyScreenChanged();           // after drawing into a window surface
+void ValidateWindow(HWND window);  // BeginPaint
 
 // resources.cpp
 const BitmapResource* FindBitmapResource(int id);

@@ -14,7 +14,7 @@ constexpr COLORREF kInvalidColor = 0xFFFFFFFF;
 
 // The field of a context that holds objects of that kind, or null (a bitmap goes only into a
 // memory context).
-int* FieldFor(DeviceContext& dc, ObjectKind kind) {
+std::int16_t* FieldFor(DeviceContext& dc, ObjectKind kind) {
     switch (kind) {
         case ObjectKind::Pen:
             return &dc.pen;
@@ -30,14 +30,17 @@ int* FieldFor(DeviceContext& dc, ObjectKind kind) {
     return nullptr;
 }
 
-std::uint32_t Select(HDC handle, std::uint32_t id, ObjectKind wanted) {
+// Selects an object of the kind wanted (Free: any kind) into a context; the handle of the
+// object it replaces, or 0.
+template <ObjectKind wanted>
+std::uint32_t Select(HDC handle, std::uint32_t id) {
     DeviceContext* dc = LookUpDc(handle);
     DrawingObject* object = LookUpObject(id);
     if (dc == nullptr || object == nullptr ||
         (wanted != ObjectKind::Free && object->kind != wanted)) {
         return 0;
     }
-    int* field = FieldFor(*dc, object->kind);
+    std::int16_t* field = FieldFor(*dc, wanted != ObjectKind::Free ? wanted : object->kind);
     return field != nullptr ? SelectSlot(*field, SlotOf(id)) : 0;
 }
 
@@ -112,20 +115,20 @@ HBRUSH CreateSolidBrush(COLORREF color) {
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     HGDIOBJ previous;
-    previous.id = Select(dc, object.id, ObjectKind::Free);
+    previous.id = Select<ObjectKind::Free>(dc, object.id);
     return previous;
 }
 HPEN SelectObject(HDC dc, HPEN pen) {
-    return HPEN(Select(dc, pen.id, ObjectKind::Pen));
+    return HPEN(Select<ObjectKind::Pen>(dc, pen.id));
 }
 HBRUSH SelectObject(HDC dc, HBRUSH brush) {
-    return HBRUSH(Select(dc, brush.id, ObjectKind::Brush));
+    return HBRUSH(Select<ObjectKind::Brush>(dc, brush.id));
 }
 HFONT SelectObject(HDC dc, HFONT font) {
-    return HFONT(Select(dc, font.id, ObjectKind::Font));
+    return HFONT(Select<ObjectKind::Font>(dc, font.id));
 }
 HBITMAP SelectObject(HDC dc, HBITMAP bitmap) {
-    return HBITMAP(Select(dc, bitmap.id, ObjectKind::Bitmap));
+    return HBITMAP(Select<ObjectKind::Bitmap>(dc, bitmap.id));
 }
 
 BOOL DeleteObject(HGDIOBJ object) {

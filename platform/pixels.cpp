@@ -3,15 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-PixelView ViewOf(Surface& surface) {
-    if (surface.width <= 0 || surface.height <= 0 ||
-        surface.pixels.size() <
-            static_cast<std::size_t>(surface.width) * static_cast<std::size_t>(surface.height)) {
-        return {};
-    }
-    return {surface.pixels.data(), surface.width, surface.height};
-}
-
 PixelBox ClipBox(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
                  int width, int height) {
     auto clamp = [](std::int64_t v, int limit) {

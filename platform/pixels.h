@@ -40,7 +40,14 @@ constexpr COLORREF ColorRefFromRgb(std::uint32_t rgb) {
 }
 
 // The surface's pixels; an empty view when the surface's buffer is smaller than its size says.
-PixelView ViewOf(Surface& surface);
+inline PixelView ViewOf(Surface& surface) {
+    if (surface.width <= 0 || surface.height <= 0 ||
+        surface.pixels.size() <
+            static_cast<std::size_t>(surface.width) * static_cast<std::size_t>(surface.height)) {
+        return {};
+    }
+    return {surface.pixels.data(), surface.width, surface.height};
+}
 
 // The box (left, top) .. (right, bottom), given in any range, cut to 0 .. width x 0 .. height.
 PixelBox ClipBox(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,

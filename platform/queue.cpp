@@ -83,6 +83,7 @@ struct Filter {
     UINT min = 0;
     UINT max = 0;
 
+    bool TakesAll() const { return !window && min == 0 && max == 0; }
     bool Matches(const MSG& m) const {
         if (window && m.hwnd != window) {
             return false;
@@ -98,6 +99,32 @@ std::vector<Timer> timers;
 std::vector<Timer*> dueScratch;  // kept to avoid an allocation per examination
 std::uint64_t startCounter = 0;
 bool quitQueued = false;
+
+// The earliest time a running timer without a waiting tick falls due, worked out again only
+// after the timers changed: the queue is examined several times for every message.
+bool earliestKnown = false;
+bool anyDue = false;
+std::uint64_t earliestDue = 0;
+
+void TimersChanged() {
+    earliestKnown = false;
+}
+
+// When the next tick can come: false when no timer can tick.
+bool NextDueTime(std::uint64_t* due) {
+    if (!earliestKnown) {
+        anyDue = false;
+        for (const Timer& t : timers) {
+            if (t.running && !t.tickWaiting && (!anyDue || t.due < earliestDue)) {
+                earliestDue = t.due;
+                anyDue = true;
+            }
+        }
+        earliestKnown = true;
+    }
+    *due = earliestDue;
+    return anyDue;
+}
 
 MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     MSG m;
@@ -121,6 +148,11 @@ Timer* FindTimer(HWND window, std::uintptr_t id) {
 // Appends one tick for every running timer that is due and has none waiting.
 void ExamineTimers() {
     const std::uint64_t now = LogicalNow();
+    std::uint64_t due = 0;
+    if (!NextDueTime(&due) || due > now) {
+        return;
+    }
+    TimersChanged();
     dueScratch.clear();
     for (Timer& t : timers) {
         if (t.running && !t.tickWaiting && t.due <= now) {
@@ -145,6 +177,7 @@ void TickTaken(const MSG& tick) {
     for (auto it = timers.begin(); it != timers.end(); ++it) {
         if (it->window == tick.hwnd && it->id == tick.wParam) {
             it->tickWaiting = false;
+            TimersChanged();
             if (!it->running) {
                 timers.erase(it);
             }
@@ -154,6 +187,16 @@ void TickTaken(const MSG& tick) {
 }
 
 bool TakeFrom(MessageRing& queue, const Filter& filter, bool remove, MSG* out) {
+    if (queue.size() == 0) {
+        return false;
+    }
+    if (filter.TakesAll()) {
+        *out = queue.at(0);
+        if (remove) {
+            queue.erase(0);
+        }
+        return true;
+    }
     for (std::size_t i = 0; i < queue.size(); ++i) {
         if (filter.Matches(queue.at(i))) {
             *out = queue.at(i);
@@ -202,18 +245,6 @@ bool TakeReady(const Filter& filter, bool remove, MSG* out) {
         return true;
     }
     return false;
-}
-
-// When the next tick can come: the earliest running timer without a waiting tick.
-bool NextDueTime(std::uint64_t* due) {
-    bool found = false;
-    for (const Timer& t : timers) {
-        if (t.running && !t.tickWaiting && (!found || t.due < *due)) {
-            *due = t.due;
-            found = true;
-        }
-    }
-    return found;
 }
 
 // Waits until a message passing the filter is ready. False when none can ever come.
@@ -327,6 +358,7 @@ std::uintptr_t SetTimer(HWND window, std::uintptr_t id, UINT periodMs, TIMERPROC
     t->due = LogicalNow() + t->period;
     t->startOrder = ++startCounter;
     t->running = true;
+    TimersChanged();
     return id;
 }
 
@@ -334,6 +366,7 @@ BOOL KillTimer(HWND window, std::uintptr_t id) {
     for (auto it = timers.begin(); it != timers.end(); ++it) {
         if (it->window == window && it->id == id && it->running) {
             it->running = false;
+            TimersChanged();
             if (!it->tickWaiting) {
                 timers.erase(it);
             }
@@ -364,6 +397,7 @@ DWORD GetTickCount() {
 
 void ForgetWindowTimers(HWND window) {
     std::erase_if(timers, [window](const Timer& t) { return t.window == window; });
+    TimersChanged();
     ticks.erase_if([window](const MSG& m) { return m.hwnd == window; });
 }
 
@@ -375,4 +409,5 @@ void ForgetMessages() {
     dueScratch.clear();
     startCounter = 0;
     quitQueued = false;
+    TimersChanged();
 }

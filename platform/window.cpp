@@ -17,7 +17,6 @@ struct WindowClass {
 };
 
 std::vector<WindowClass> classes;
-std::vector<std::unique_ptr<WindowRecord>> recordsById;  // index id - 1; null once destroyed
 std::vector<WindowRecord*> liveRecords;
 
 wchar_t FoldAscii(wchar_t c) {
@@ -56,21 +55,20 @@ WindowRecord* DialogOf(WindowRecord* w) {
 
 }  // namespace
 
-WindowRecord* FindWindowRecord(HWND window) {
-    if (!window || window.id > recordsById.size()) {
-        return nullptr;
-    }
-    return recordsById[window.id - 1].get();
-}
+namespace window_table {
+std::vector<std::unique_ptr<WindowRecord>> gRecordsById;
+}  // namespace window_table
+
+using window_table::gRecordsById;
 
 const std::vector<WindowRecord*>& LiveWindows() {
     return liveRecords;
 }
 
 WindowRecord* AddWindowRecord(WindowRecord record) {
-    record.id = static_cast<std::uint32_t>(recordsById.size() + 1);
-    recordsById.push_back(std::make_unique<WindowRecord>(std::move(record)));
-    liveRecords.push_back(recordsById.back().get());
+    record.id = static_cast<std::uint32_t>(gRecordsById.size() + 1);
+    gRecordsById.push_back(std::make_unique<WindowRecord>(std::move(record)));
+    liveRecords.push_back(gRecordsById.back().get());
     return liveRecords.back();
 }
 
@@ -81,32 +79,18 @@ void RemoveWindowRecord(HWND window) {
     }
     ForgetWindowTimers(window);
     std::erase(liveRecords, w);
-    recordsById[window.id - 1].reset();
+    gRecordsById[window.id - 1].reset();
 }
 
 void ForgetWindows() {
     liveRecords.clear();
-    recordsById.clear();
+    gRecordsById.clear();
     classes.clear();
-}
-
-Surface* WindowSurface(HWND window) {
-    WindowRecord* w = FindWindowRecord(window);
-    if (!w || w->role == WindowRole::Control) {
-        return nullptr;
-    }
-    return &w->surface;
 }
 
 void ValidateWindow(HWND window) {
     if (WindowRecord* w = FindWindowRecord(window)) {
         w->invalid = false;
-    }
-}
-
-void NotifyScreenChanged() {
-    if (Backend* backend = InstalledBackend()) {
-        backend->ScreenChanged();
     }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,37 @@ struct WindowRecord {
 // The handle FindWindowW gives for the window of another running copy of the program.
 constexpr std::uint32_t kOtherCopyWindowId = 0xFFFFFFFFu;
 
-// The live record of a handle, or null for a null, stale or other-copy handle.
-WindowRecord* FindWindowRecord(HWND window);
+namespace window_table {
+// Every record by id - 1; null once destroyed (window.cpp).
+extern std::vector<std::unique_ptr<WindowRecord>> gRecordsById;
+// The backend, or null (backend.cpp).
+extern Backend* gInstalledBackend;
+}  // namespace window_table
+
+// The live record of a handle, or null for a null, stale or other-copy handle. Looked up on
+// every drawing call and message, so here in full.
+inline WindowRecord* FindWindowRecord(HWND window) {
+    const std::uint32_t index = window.id - 1u;  // the null handle wraps round to the largest
+    const auto& records = window_table::gRecordsById;
+    return index < records.size() ? records[index].get() : nullptr;
+}
+
+// The framebuffer of a top-level window or a dialog; null for anything else.
+inline Surface* WindowSurface(HWND window) {
+    WindowRecord* w = FindWindowRecord(window);
+    return w != nullptr && w->role != WindowRole::Control ? &w->surface : nullptr;
+}
+
+inline Backend* InstalledBackend() {
+    return window_table::gInstalledBackend;
+}
+
+// After drawing into a window surface.
+inline void NotifyScreenChanged() {
+    if (Backend* backend = InstalledBackend()) {
+        backend->ScreenChanged();
+    }
+}
 // Live records in creation order; destroyed ones are gone.
 const std::vector<WindowRecord*>& LiveWindows();
 // Adds a record (its id is set here) and returns it. The pointer stays valid until the
@@ -57,9 +87,6 @@ WindowRecord* AddWindowRecord(WindowRecord record);
 void RemoveWindowRecord(HWND window);
 // Forgets every window and class (ResetPlatform).
 void ForgetWindows();
-
-// The backend, or null (backend.cpp).
-Backend* InstalledBackend();
 
 // queue.cpp
 // Drops the window's timers and their waiting ticks.

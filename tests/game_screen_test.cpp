@@ -17,6 +17,7 @@
 #include "gfx/sprites.h"
 #include "platform/backend.h"
 #include "platform/internal.h"
+#include "platform/window_table.h"
 #include "player/player_drawing.h"
 #include "support/game_window.h"
 

@@ -6,6 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/internal.h"
+#include "platform/window_table.h"
 #include "platform/platform.h"
 #include "support/fake_backend.h"
 

@@ -5,6 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/internal.h"
+#include "platform/window_table.h"
 #include "platform/platform.h"
 #include "support/allocation_counter.h"
 #include "support/drawing_catalog.h"
