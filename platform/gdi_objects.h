@@ -162,7 +162,7 @@ void FreeObject(int slot);
 
 // One context lets go of the object in a slot. The stock objects are never freed, so their
 // selections are not counted.
-inline void Release(int slot) {
+[[gnu::always_inline]] inline void Release(int slot) {
     if (slot < kStockCount) {
         return;
     }
@@ -175,7 +175,7 @@ inline void Release(int slot) {
     }
 }
 
-inline void Hold(int slot) {
+[[gnu::always_inline]] inline void Hold(int slot) {
     if (slot >= kStockCount) {
         ++T().objects.At(slot).selections;
     }
@@ -184,17 +184,17 @@ inline void Hold(int slot) {
 }  // namespace drawing_tables
 
 // A live drawing object (not deleted), optionally of one kind; null for anything else.
-inline DrawingObject* LookUpObject(std::uint32_t id) {
+[[gnu::always_inline]] inline DrawingObject* LookUpObject(std::uint32_t id) {
     DrawingObject* object = drawing_tables::T().objects.Find(id);
     return object != nullptr && !object->deleted ? object : nullptr;
 }
-inline DrawingObject* LookUpObject(std::uint32_t id, ObjectKind kind) {
+[[gnu::always_inline]] inline DrawingObject* LookUpObject(std::uint32_t id, ObjectKind kind) {
     DrawingObject* object = LookUpObject(id);
     return object != nullptr && object->kind == kind ? object : nullptr;
 }
 
 // A new object of that kind, or 0 when the table is full; *object is set for filling in.
-inline std::uint32_t AddObject(ObjectKind kind, DrawingObject** object) {
+[[gnu::always_inline]] inline std::uint32_t AddObject(ObjectKind kind, DrawingObject** object) {
     auto& objects = drawing_tables::T().objects;
     const int slot = objects.Take();
     if (slot < 0) {
@@ -210,7 +210,7 @@ inline std::uint32_t AddObject(ObjectKind kind, DrawingObject** object) {
 }
 
 // Deletes a live, non-stock object, at once or when the last context holding it lets go.
-inline bool DeleteDrawingObject(std::uint32_t id) {
+[[gnu::always_inline]] inline bool DeleteDrawingObject(std::uint32_t id) {
     DrawingObject* object = LookUpObject(id);
     if (object == nullptr) {
         return false;
@@ -226,13 +226,13 @@ inline bool DeleteDrawingObject(std::uint32_t id) {
     return true;
 }
 
-inline DeviceContext* LookUpDc(HDC dc) {
+[[gnu::always_inline]] inline DeviceContext* LookUpDc(HDC dc) {
     return drawing_tables::T().dcs.Find(dc.id);
 }
 
 // A new context with the defaults, or null when the table is full. The defaults are stock
 // objects, whose selections are not counted.
-inline HDC AddDc(DcKind kind, HWND window) {
+[[gnu::always_inline]] inline HDC AddDc(DcKind kind, HWND window) {
     using namespace drawing_tables;
     auto& dcs = T().dcs;
     const int slot = dcs.Take();
@@ -253,7 +253,7 @@ inline HDC AddDc(DcKind kind, HWND window) {
 }
 
 // Lets go of the context's objects and frees it: dc is what LookUpDc found for the handle.
-inline void FreeDc(HDC handle, DeviceContext& dc) {
+[[gnu::always_inline]] inline void FreeDc(HDC handle, DeviceContext& dc) {
     using namespace drawing_tables;
     const int pen = dc.pen;
     const int brush = dc.brush;
@@ -271,7 +271,7 @@ inline void FreeDc(HDC handle, DeviceContext& dc) {
 
 // Puts the object of that slot into the context's slot field (one of pen, brush, font,
 // bitmap) and returns the handle of the one it replaces.
-inline std::uint32_t SelectSlot(std::int16_t& field, int slot) {
+[[gnu::always_inline]] inline std::uint32_t SelectSlot(std::int16_t& field, int slot) {
     using namespace drawing_tables;
     const std::uint32_t previous = T().objects.At(field).id;
     if (field == slot) {
@@ -303,7 +303,7 @@ bool TakeOwnPixels(DrawingObject& bitmap);
 
 // What a context draws on. For writing, a bitmap first takes its own copy of its pixels.
 // An empty view when there is nothing (a destroyed window).
-inline PixelView DcTarget(DeviceContext& dc) {
+[[gnu::always_inline]] inline PixelView DcTarget(DeviceContext& dc) {
     if (dc.kind == DcKind::Window) {
         Surface* surface = WindowSurface(dc.window);
         return surface != nullptr ? ViewOf(*surface) : PixelView{};
@@ -314,7 +314,7 @@ inline PixelView DcTarget(DeviceContext& dc) {
     }
     return {bitmap.ownPixels.data(), bitmap.width, bitmap.height};
 }
-inline ConstPixelView DcSource(const DeviceContext& dc) {
+[[gnu::always_inline]] inline ConstPixelView DcSource(const DeviceContext& dc) {
     if (dc.kind == DcKind::Window) {
         Surface* surface = WindowSurface(dc.window);
         if (surface == nullptr) {
@@ -331,7 +331,7 @@ inline ConstPixelView DcSource(const DeviceContext& dc) {
     return {pixels, bitmap.width, bitmap.height};
 }
 // After drawing into a context: tells the backend when it was a window's.
-inline void DrewInto(const DeviceContext& dc) {
+[[gnu::always_inline]] inline void DrewInto(const DeviceContext& dc) {
     if (dc.kind == DcKind::Window) {
         NotifyScreenChanged();
     }

@@ -3,6 +3,61 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+
+const bool gWideMoves = [] {
+    __builtin_cpu_init();  // before the first static constructor that asks
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+namespace {
+
+[[gnu::target("avx2")]] void Move32(std::uint32_t* to, const std::uint32_t* from) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)));
+}
+
+void Move16(std::uint32_t* to, const std::uint32_t* from) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+}
+
+// 64 bytes from the head of each row, then the rest, `tail` bytes ending at the row's end
+// (which may overlap what the head wrote).
+template <int tail>
+[[gnu::target("avx2")]] void CopyRowsWide(std::uint32_t* out, std::size_t outStride,
+                                          const std::uint32_t* in, std::size_t inStride,
+                                          std::size_t count, int rows) {
+    for (int row = 0; row < rows; ++row, out += outStride, in += inStride) {
+        Move32(out, in);
+        Move32(out + 8, in + 8);
+        if constexpr (tail == 16) {
+            Move16(out + count - 4, in + count - 4);
+        } else {
+            if constexpr (tail == 64) {
+                Move32(out + count - 16, in + count - 16);
+            }
+            Move32(out + count - 8, in + count - 8);
+        }
+    }
+}
+
+}  // namespace
+
+void CopyRowsOf16To31Wide(std::uint32_t* out, std::size_t outStride, const std::uint32_t* in,
+                          std::size_t inStride, std::size_t count, int rows) {
+    const std::size_t rest = count * sizeof(std::uint32_t) - 64;
+    if (rest <= 16) {
+        CopyRowsWide<16>(out, outStride, in, inStride, count, rows);
+    } else if (rest <= 32) {
+        CopyRowsWide<32>(out, outStride, in, inStride, count, rows);
+    } else {
+        CopyRowsWide<64>(out, outStride, in, inStride, count, rows);
+    }
+}
+#endif
+
 PixelBox ClipBox(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
                  int width, int height) {
     auto clamp = [](std::int64_t v, int limit) {

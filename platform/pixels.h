@@ -102,6 +102,14 @@ inline void CopyRowsFromHead(std::uint32_t* out, std::size_t outStride, const st
     CopyRowsHeadAndTail<head, 16>(out, outStride, in, inStride, count, rows);
 }
 
+#if defined(__x86_64__)
+// Where the processor has 32-byte moves, rows of 16 to 31 pixels (a sprite's 20) are copied
+// with them: half as many moves (pixels.cpp).
+extern const bool gWideMoves;
+void CopyRowsOf16To31Wide(std::uint32_t* out, std::size_t outStride, const std::uint32_t* in,
+                          std::size_t inStride, std::size_t count, int rows);
+#endif
+
 // Copies `rows` rows of count pixels, rows outStride and inStride pixels apart, between two
 // buffers that do not overlap. Short rows (a sprite's) are copied in place, where calling the
 // library costs more than the copy itself; the way is chosen once for all the rows.
@@ -114,6 +122,11 @@ inline void CopyPixelRows(std::uint32_t* out, std::size_t outStride, const std::
     } else if (count >= 32) {
         CopyRowsFromHead<128>(out, outStride, in, inStride, count, rows);
     } else if (count >= 16) {
+#if defined(__x86_64__)
+        if (gWideMoves) {
+            return CopyRowsOf16To31Wide(out, outStride, in, inStride, count, rows);
+        }
+#endif
         CopyRowsFromHead<64>(out, outStride, in, inStride, count, rows);
     } else if (count >= 8) {
         CopyRowsFromHead<32>(out, outStride, in, inStride, count, rows);

@@ -29,18 +29,18 @@ struct Timer {
 class MessageRing {
  public:
     std::size_t size() const { return count_; }
-    MSG& at(std::size_t i) { return slots_[(head_ + i) & (slots_.size() - 1)]; }
+    MSG& at(std::size_t i) { return data_[(head_ + i) & mask_]; }
 
     void push_back(const MSG& m) {
         if (count_ == slots_.size()) {
             Grow();
         }
+        data_[(head_ + count_) & mask_] = m;
         ++count_;
-        at(count_ - 1) = m;
     }
     void erase(std::size_t i) {
         if (i == 0) {
-            head_ = (head_ + 1) & (slots_.size() - 1);
+            head_ = (head_ + 1) & mask_;
         } else {
             for (; i + 1 < count_; ++i) {
                 at(i) = at(i + 1);
@@ -70,10 +70,14 @@ class MessageRing {
             bigger[i] = at(i);
         }
         slots_.swap(bigger);
+        data_ = slots_.data();
+        mask_ = slots_.size() - 1;
         head_ = 0;
     }
 
     std::vector<MSG> slots_;  // a power of two long
+    MSG* data_ = nullptr;
+    std::size_t mask_ = 0;
     std::size_t head_ = 0;
     std::size_t count_ = 0;
 };
@@ -110,17 +114,22 @@ void TimersChanged() {
     earliestKnown = false;
 }
 
+// Works out the earliest due time again.
+[[gnu::noinline]] void FindEarliestDue() {
+    anyDue = false;
+    for (const Timer& t : timers) {
+        if (t.running && !t.tickWaiting && (!anyDue || t.due < earliestDue)) {
+            earliestDue = t.due;
+            anyDue = true;
+        }
+    }
+    earliestKnown = true;
+}
+
 // When the next tick can come: false when no timer can tick.
 bool NextDueTime(std::uint64_t* due) {
     if (!earliestKnown) {
-        anyDue = false;
-        for (const Timer& t : timers) {
-            if (t.running && !t.tickWaiting && (!anyDue || t.due < earliestDue)) {
-                earliestDue = t.due;
-                anyDue = true;
-            }
-        }
-        earliestKnown = true;
+        FindEarliestDue();
     }
     *due = earliestDue;
     return anyDue;
@@ -145,26 +154,27 @@ Timer* FindTimer(HWND window, std::uintptr_t id) {
     return nullptr;
 }
 
-// Appends one tick for every running timer that is due and has none waiting.
-void ExamineTimers() {
-    const std::uint64_t now = LogicalNow();
-    std::uint64_t due = 0;
-    if (!NextDueTime(&due) || due > now) {
-        return;
-    }
-    TimersChanged();
+// Appends one tick for every running timer that is due and has none waiting; the earliest
+// due time of the others is known after it.
+[[gnu::noinline]] void AppendDueTicks(std::uint64_t now) {
     dueScratch.clear();
+    anyDue = false;
     for (Timer& t : timers) {
-        if (t.running && !t.tickWaiting && t.due <= now) {
+        if (!t.running || t.tickWaiting) {
+            continue;
+        }
+        if (t.due <= now) {
             dueScratch.push_back(&t);
+        } else if (!anyDue || t.due < earliestDue) {
+            earliestDue = t.due;
+            anyDue = true;
         }
     }
-    if (dueScratch.empty()) {
-        return;
+    if (dueScratch.size() > 1) {
+        std::sort(dueScratch.begin(), dueScratch.end(), [](const Timer* a, const Timer* b) {
+            return a->due != b->due ? a->due < b->due : a->startOrder < b->startOrder;
+        });
     }
-    std::sort(dueScratch.begin(), dueScratch.end(), [](const Timer* a, const Timer* b) {
-        return a->due != b->due ? a->due < b->due : a->startOrder < b->startOrder;
-    });
     for (Timer* t : dueScratch) {
         ticks.push_back(MakeMessage(t->window, WM_TIMER, t->id, 0));
         t->tickWaiting = true;
@@ -173,23 +183,31 @@ void ExamineTimers() {
     }
 }
 
+void ExamineTimers() {
+    const std::uint64_t now = LogicalNow();
+    std::uint64_t due = 0;
+    if (NextDueTime(&due) && due <= now) {
+        AppendDueTicks(now);
+    }
+}
+
 void TickTaken(const MSG& tick) {
     for (auto it = timers.begin(); it != timers.end(); ++it) {
         if (it->window == tick.hwnd && it->id == tick.wParam) {
             it->tickWaiting = false;
-            TimersChanged();
             if (!it->running) {
                 timers.erase(it);
+            } else if (earliestKnown && (!anyDue || it->due < earliestDue)) {
+                earliestDue = it->due;  // it can tick again
+                anyDue = true;
             }
             return;
         }
     }
 }
 
-bool TakeFrom(MessageRing& queue, const Filter& filter, bool remove, MSG* out) {
-    if (queue.size() == 0) {
-        return false;
-    }
+[[gnu::always_inline]] inline bool TakeFrom(MessageRing& queue, const Filter& filter, bool remove,
+                                            MSG* out) {
     if (filter.TakesAll()) {
         *out = queue.at(0);
         if (remove) {
@@ -224,21 +242,21 @@ bool TakePaint(const Filter& filter, MSG* out) {
 }
 
 // One look at the queue: the first ready message that passes the filter.
-bool TakeReady(const Filter& filter, bool remove, MSG* out) {
+[[gnu::always_inline]] inline bool TakeReady(const Filter& filter, bool remove, MSG* out) {
     ExamineTimers();
-    if (TakeFrom(posted, filter, remove, out)) {
+    if (posted.size() != 0 && TakeFrom(posted, filter, remove, out)) {
         if (remove && out->message == WM_QUIT && !out->hwnd) {
             quitQueued = false;
         }
         return true;
     }
-    if (TakeFrom(input, filter, remove, out)) {
+    if (input.size() != 0 && TakeFrom(input, filter, remove, out)) {
         return true;
     }
     if (TakePaint(filter, out)) {
         return true;  // stays until the window is validated
     }
-    if (TakeFrom(ticks, filter, remove, out)) {
+    if (ticks.size() != 0 && TakeFrom(ticks, filter, remove, out)) {
         if (remove) {
             TickTaken(*out);
         }

@@ -21,69 +21,58 @@ const ResourceCatalog& Catalog() {
 // Ids at most this large are found through a table indexed by id; others by a scan.
 constexpr int kLargestIndexedId = 1 << 16;
 
-// Resource positions by id, built at the first look-up, so that a look-up is one index.
+// The resources of one kind by id, built at the first look-up, so that a look-up is one index.
+template <typename Resource>
 class IdIndex {
  public:
-    template <typename Resource>
-    int Find(const Resource* resources, int count, int id) {
+    const Resource* Find(const Resource* resources, int count, int id) {
         if (!built_) {
             Build(resources, count);
         }
-        if (id >= 0 && id < static_cast<int>(positions_.size())) {
-            return positions_[id];
+        if (static_cast<unsigned>(id) < byId_.size()) {
+            return byId_[static_cast<unsigned>(id)];
         }
-        if (id >= 0 && id <= kLargestIndexedId) {
-            return -1;
+        if (resources == nullptr || (id >= 0 && id <= kLargestIndexedId)) {
+            return nullptr;
         }
         for (int i = 0; i < count; ++i) {
             if (resources[i].id == id) {
-                return i;
+                return &resources[i];
             }
         }
-        return -1;
+        return nullptr;
     }
 
     void Forget() {
         built_ = false;
-        positions_.clear();
+        byId_.clear();
     }
 
  private:
-    template <typename Resource>
     void Build(const Resource* resources, int count) {
-        int largest = -1;
-        for (int i = 0; i < count; ++i) {
-            if (resources[i].id >= 0 && resources[i].id <= kLargestIndexedId &&
-                resources[i].id > largest) {
-                largest = resources[i].id;
+        byId_.clear();
+        for (int i = 0; resources != nullptr && i < count; ++i) {
+            const int id = resources[i].id;
+            if (id < 0 || id > kLargestIndexedId) {
+                continue;
             }
-        }
-        positions_.assign(static_cast<std::size_t>(largest) + 1, -1);
-        for (int i = 0; i < count; ++i) {
-            int id = resources[i].id;
-            if (id >= 0 && id <= largest && positions_[id] < 0) {
-                positions_[id] = i;  // the first of two with one id wins
+            if (static_cast<std::size_t>(id) >= byId_.size()) {
+                byId_.resize(static_cast<std::size_t>(id) + 1, nullptr);
+            }
+            if (byId_[id] == nullptr) {
+                byId_[id] = &resources[i];  // the first of two with one id wins
             }
         }
         built_ = true;
     }
 
     bool built_ = false;
-    std::vector<int> positions_;
+    std::vector<const Resource*> byId_;
 };
 
-IdIndex gBitmapIndex;
-IdIndex gIconIndex;
-IdIndex gDialogIndex;
-
-template <typename Resource>
-const Resource* FindIn(IdIndex& index, const Resource* resources, int count, int id) {
-    if (resources == nullptr || count <= 0) {
-        return nullptr;
-    }
-    int position = index.Find(resources, count, id);
-    return position >= 0 ? &resources[position] : nullptr;
-}
+IdIndex<BitmapResource> gBitmapIndex;
+IdIndex<IconResource> gIconIndex;
+IdIndex<DialogResource> gDialogIndex;
 
 const FontResource* MarkedFont(bool FontResource::*mark) {
     const ResourceCatalog& catalog = Catalog();
@@ -125,17 +114,17 @@ void UseResourceCatalog(const ResourceCatalog* catalog) {
 
 const BitmapResource* FindBitmapResource(int id) {
     const ResourceCatalog& catalog = Catalog();
-    return FindIn(gBitmapIndex, catalog.bitmaps, catalog.bitmapCount, id);
+    return gBitmapIndex.Find(catalog.bitmaps, catalog.bitmapCount, id);
 }
 
 const IconResource* FindIconResource(int id) {
     const ResourceCatalog& catalog = Catalog();
-    return FindIn(gIconIndex, catalog.icons, catalog.iconCount, id);
+    return gIconIndex.Find(catalog.icons, catalog.iconCount, id);
 }
 
 const DialogResource* FindDialogResource(int id) {
     const ResourceCatalog& catalog = Catalog();
-    return FindIn(gDialogIndex, catalog.dialogs, catalog.dialogCount, id);
+    return gDialogIndex.Find(catalog.dialogs, catalog.dialogCount, id);
 }
 
 const FontResource* SystemFont() {
