@@ -23,23 +23,34 @@ void Move16(std::uint32_t* to, const std::uint32_t* from) {
                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
 }
 
-// 64 bytes from the head of each row, then the rest, `tail` bytes ending at the row's end
-// (which may overlap what the head wrote).
+// 64 bytes from the head of a row, then the rest, `tail` bytes ending at the row's end (which
+// may overlap what the head wrote).
+template <int tail>
+[[gnu::target("avx2")]] void CopyRowWide(std::uint32_t* out, const std::uint32_t* in,
+                                         std::size_t count) {
+    Move32(out, in);
+    Move32(out + 8, in + 8);
+    if constexpr (tail == 16) {
+        Move16(out + count - 4, in + count - 4);
+    } else {
+        if constexpr (tail == 64) {
+            Move32(out + count - 16, in + count - 16);
+        }
+        Move32(out + count - 8, in + count - 8);
+    }
+}
+
+// Two rows a turn: the loop's own steps cost as much as a row's moves.
 template <int tail>
 [[gnu::target("avx2")]] void CopyRowsWide(std::uint32_t* out, std::size_t outStride,
                                           const std::uint32_t* in, std::size_t inStride,
                                           std::size_t count, int rows) {
-    for (int row = 0; row < rows; ++row, out += outStride, in += inStride) {
-        Move32(out, in);
-        Move32(out + 8, in + 8);
-        if constexpr (tail == 16) {
-            Move16(out + count - 4, in + count - 4);
-        } else {
-            if constexpr (tail == 64) {
-                Move32(out + count - 16, in + count - 16);
-            }
-            Move32(out + count - 8, in + count - 8);
-        }
+    for (; rows >= 2; rows -= 2, out += 2 * outStride, in += 2 * inStride) {
+        CopyRowWide<tail>(out, in, count);
+        CopyRowWide<tail>(out + outStride, in + inStride, count);
+    }
+    if (rows == 1) {
+        CopyRowWide<tail>(out, in, count);
     }
 }
 

@@ -9,8 +9,10 @@ build=${1:?usage: scripts/tidy.sh BUILD_DIR}
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
-# The sources of the tree, not the ones the build writes (the compiled resources).
-run-clang-tidy -p "$build" -j "${JOBS:-$(nproc)}" -quiet "^$PWD/(?!build)" >"$log" 2>&1 || status=$?
+# The sources of the tree, not the ones the build writes (the compiled resources). The
+# compiler's link-time optimisation flags mean nothing to clang-tidy's own front end.
+run-clang-tidy -p "$build" -j "${JOBS:-$(nproc)}" -quiet \
+    -extra-arg=-Wno-ignored-optimization-argument "^$PWD/(?!build)" >"$log" 2>&1 || status=$?
 # What is left once the per-file command lines and the counts of hidden warnings go.
 grep -v -e '^clang-tidy' -e 'warnings\? generated\.$' "$log" || true
 if [ "$status" -ne 0 ]; then

@@ -5,8 +5,8 @@
 
 #include "platform/backend.h"
 #include "platform/internal.h"
-#include "platform/window_table.h"
 #include "platform/platform.h"
+#include "platform/window_table.h"
 #include "support/allocation_counter.h"
 #include "support/drawing_catalog.h"
 #include "support/fake_backend.h"

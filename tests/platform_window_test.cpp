@@ -6,8 +6,8 @@
 
 #include "platform/backend.h"
 #include "platform/internal.h"
-#include "platform/window_table.h"
 #include "platform/platform.h"
+#include "platform/window_table.h"
 #include "support/fake_backend.h"
 
 namespace {
