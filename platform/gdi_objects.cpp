@@ -5,7 +5,12 @@
 
 namespace drawing_tables {
 
-Tables gTables;
+constinit Forever<Tables> gTables;
+
+namespace {
+// The stock objects, before anything can draw.
+[[maybe_unused]] const bool gStockMade = (T().MakeStock(), true);
+}  // namespace
 
 void Tables::MakeStock() {
     DrawingObject& pen = objects.At(kStockPen);
@@ -33,19 +38,6 @@ void Tables::MakeStock() {
     }
 }
 
-void FreeObject(int slot) {
-    DrawingObject& object = T().objects.At(slot);
-    object.deleted = false;
-    object.selections = 0;
-    object.font = nullptr;
-    object.systemFont = false;
-    object.sharedPixels = nullptr;
-    object.ownPixels.clear();  // keeps the buffer for the next bitmap of this slot
-    object.ownsPixels = false;
-    object.width = object.height = 0;
-    T().objects.Give(slot);
-}
-
 bool TakeOwnPixels(DrawingObject& bitmap) {
     if (bitmap.sharedPixels == nullptr) {
         return false;
@@ -67,13 +59,13 @@ const FontResource* DcFont(const DeviceContext& dc) {
 
 void ResetDrawingTables() {
     Tables& tables = T();
-    for (int slot = 0; slot < kSlotCount; ++slot) {
+    for (int slot = 0; slot < tables.dcs.Made(); ++slot) {
         DeviceContext& dc = tables.dcs.At(slot);
         if (dc.kind != DcKind::Free) {
             FreeDc(HDC(dc.id), dc);
         }
     }
-    for (int slot = kStockCount; slot < kSlotCount; ++slot) {
+    for (int slot = kStockCount; slot < tables.objects.Made(); ++slot) {
         if (tables.objects.At(slot).kind != ObjectKind::Free) {
             FreeObject(slot);
         }

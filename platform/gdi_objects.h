@@ -38,8 +38,8 @@ struct DrawingObject {
     std::uint32_t id = 0;
     int selections = 0;  // device contexts it is selected into; not kept for stock ones
     COLORREF color = 0;  // pens and brushes
-    int penWidth = 1;
-    int width = 0;  // bitmaps
+    int penWidth = 0;    // a pen's, at least 1
+    int width = 0;       // bitmaps
     int height = 0;
     ObjectKind kind = ObjectKind::Free;
     bool stock = false;
@@ -91,17 +91,13 @@ constexpr int SlotOfId(std::uint32_t id) {
     return static_cast<int>(id & kSlotMask) - 1;
 }
 
-// Fixed slots and a first-in, first-out ring of the free ones: a freed slot waits behind all
-// the others before it is used again, so a stale handle stays stale for a long time.
-template <typename Entry>
+// Fixed slots, reused first in, first out: a freed slot waits behind all the others before it
+// is used again, so a stale handle stays stale for a long time. Slots never used come first,
+// in order, so only the freed ones need a ring; an entry is first touched when its slot is
+// first taken, and a program that draws little touches little of the table.
+template <typename Entry, int reserved>
 class SlotTable {
  public:
-    explicit SlotTable(int reserved) {
-        for (int slot = reserved; slot < kSlotCount; ++slot) {
-            ring_[count_++] = static_cast<std::uint16_t>(slot);
-        }
-    }
-
     Entry& At(int slot) { return entries_[slot]; }
 
     // The entry a handle names, or null for a null, stale or out-of-range one.
@@ -116,12 +112,17 @@ class SlotTable {
 
     // A free slot, its entry's id set, or -1 when there is none.
     int Take() {
-        if (count_ == 0) {
-            return -1;
+        int slot = reserved + fresh_;
+        if (slot < kSlotCount) {
+            ++fresh_;
+        } else {
+            if (count_ == 0) {
+                return -1;
+            }
+            slot = ring_[head_];
+            head_ = head_ + 1 == kSlotCount ? 0 : head_ + 1;
+            --count_;
         }
-        const int slot = ring_[head_];
-        head_ = head_ + 1 == kSlotCount ? 0 : head_ + 1;
-        --count_;
         entries_[slot].id |= static_cast<std::uint32_t>(slot + 1);
         return slot;
     }
@@ -135,30 +136,55 @@ class SlotTable {
         ++count_;
     }
 
+    // Slots taken at least once; every other one is free and all zero.
+    int Made() const { return reserved + fresh_; }
+
  private:
     std::array<Entry, kSlotCount> entries_{};
-    std::array<std::uint16_t, kSlotCount> ring_{};
+    std::array<std::uint16_t, kSlotCount> ring_{};  // the freed slots, oldest first
+    int fresh_ = 0;  // slots after the reserved ones taken at least once: all zero at first
     int head_ = 0;
     int count_ = 0;
 };
 
 struct Tables {
-    SlotTable<DrawingObject> objects{kStockCount};
-    SlotTable<DeviceContext> dcs{0};
+    SlotTable<DrawingObject, kStockCount> objects;
+    SlotTable<DeviceContext, 0> dcs;
 
-    Tables() { MakeStock(); }
     void MakeStock();
 };
 
-// One set for the program, made as it starts (nothing draws before main). A plain object at a
-// fixed place, so that every look-up is one indexed load.
-extern Tables gTables;
+// Lives as long as the program, never destroyed: the tables are all zero until used, so the
+// program keeps them among its zero pages, and going through all of them at exit would only
+// bring those pages in.
+template <typename Value>
+union Forever {
+    constexpr Forever() : value() {}
+    ~Forever() {}  // NOLINT(modernize-use-equals-default): a union's member is not destroyed
+    Value value;
+};
+
+// One set for the program, all zero as it starts; the stock objects are put in place before
+// main (gdi_objects.cpp). A plain object at a fixed place, so that every look-up is one indexed
+// load.
+extern constinit Forever<Tables> gTables;
 
 inline Tables& T() {
-    return gTables;
+    return gTables.value;
 }
 
-void FreeObject(int slot);
+[[gnu::always_inline]] inline void FreeObject(int slot) {
+    DrawingObject& object = T().objects.At(slot);
+    object.deleted = false;
+    object.selections = 0;
+    object.font = nullptr;
+    object.systemFont = false;
+    object.sharedPixels = nullptr;
+    object.ownPixels.clear();  // keeps the buffer for the next bitmap of this slot
+    object.ownsPixels = false;
+    object.width = object.height = 0;
+    T().objects.Give(slot);
+}
 
 // One context lets go of the object in a slot. The stock objects are never freed, so their
 // selections are not counted.
