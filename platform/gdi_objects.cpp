@@ -1,5 +1,7 @@
 #include "platform/gdi_objects.h"
 
+#include <algorithm>
+
 #include "platform/internal.h"
 #include "platform/text.h"
 
@@ -27,7 +29,8 @@ void Tables::MakeStock() {
     bitmap.kind = ObjectKind::Bitmap;
     bitmap.width = 1;
     bitmap.height = 1;
-    bitmap.ownPixels.assign(1, 0);
+    bitmap.ownPixels = std::make_unique<std::uint32_t[]>(1);
+    bitmap.ownCapacity = 1;
     bitmap.ownsPixels = true;
     for (int slot = 0; slot < kStockCount; ++slot) {
         DrawingObject& object = objects.At(slot);
@@ -43,7 +46,11 @@ bool TakeOwnPixels(DrawingObject& bitmap) {
         return false;
     }
     const std::size_t size = static_cast<std::size_t>(bitmap.width) * bitmap.height;
-    bitmap.ownPixels.assign(bitmap.sharedPixels, bitmap.sharedPixels + size);
+    if (bitmap.ownCapacity < size) {
+        bitmap.ownPixels.reset(new std::uint32_t[size]);  // filled just below
+        bitmap.ownCapacity = size;
+    }
+    std::copy(bitmap.sharedPixels, bitmap.sharedPixels + size, bitmap.ownPixels.get());
     bitmap.ownsPixels = true;
     return true;
 }

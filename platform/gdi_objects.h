@@ -16,8 +16,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "platform/internal.h"
 #include "platform/pixels.h"
@@ -34,7 +35,10 @@ enum class ObjectKind : std::uint8_t { Free, Pen, Brush, Font, Bitmap };
 struct DrawingObject {
     const FontResource* font = nullptr;
     const std::uint32_t* sharedPixels = nullptr;  // bitmaps: the catalogue's, read-only
-    std::vector<std::uint32_t> ownPixels;         // valid when ownsPixels
+    // Its own copy of the pixels, valid when ownsPixels; the buffer stays with the slot for the
+    // next bitmap that needs one.
+    std::unique_ptr<std::uint32_t[]> ownPixels;
+    std::size_t ownCapacity = 0;
     std::uint32_t id = 0;
     int selections = 0;  // device contexts it is selected into; not kept for stock ones
     COLORREF color = 0;  // pens and brushes
@@ -180,7 +184,6 @@ inline Tables& T() {
     object.font = nullptr;
     object.systemFont = false;
     object.sharedPixels = nullptr;
-    object.ownPixels.clear();  // keeps the buffer for the next bitmap of this slot
     object.ownsPixels = false;
     object.width = object.height = 0;
     T().objects.Give(slot);
@@ -338,7 +341,7 @@ bool TakeOwnPixels(DrawingObject& bitmap);
     if (!bitmap.ownsPixels && !drawing_tables::TakeOwnPixels(bitmap)) {
         return {};
     }
-    return {bitmap.ownPixels.data(), bitmap.width, bitmap.height};
+    return {bitmap.ownPixels.get(), bitmap.width, bitmap.height};
 }
 [[gnu::always_inline]] inline ConstPixelView DcSource(const DeviceContext& dc) {
     if (dc.kind == DcKind::Window) {
@@ -350,7 +353,7 @@ bool TakeOwnPixels(DrawingObject& bitmap);
         return {view.pixels, view.width, view.height};
     }
     const DrawingObject& bitmap = ObjectAt(dc.bitmap);
-    const std::uint32_t* pixels = bitmap.ownsPixels ? bitmap.ownPixels.data() : bitmap.sharedPixels;
+    const std::uint32_t* pixels = bitmap.ownsPixels ? bitmap.ownPixels.get() : bitmap.sharedPixels;
     if (pixels == nullptr) {
         return {};
     }
