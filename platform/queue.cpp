@@ -31,12 +31,14 @@ class MessageRing {
     std::size_t size() const { return count_; }
     MSG& at(std::size_t i) { return data_[(head_ + i) & mask_]; }
 
-    void push_back(const MSG& m) {
+    // A new last message, for filling in where it lies: a message made elsewhere and copied
+    // in would be read back before its parts have all been written.
+    MSG& Append() {
         if (count_ == slots_.size()) {
             Grow();
         }
-        data_[(head_ + count_) & mask_] = m;
         ++count_;
+        return at(count_ - 1);
     }
     void erase(std::size_t i) {
         if (i == 0) {
@@ -135,13 +137,29 @@ bool NextDueTime(std::uint64_t* due) {
     return anyDue;
 }
 
-MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    MSG m;
+void FillMessage(MSG& m, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     m.hwnd = window;
     m.message = message;
     m.wParam = wParam;
     m.lParam = lParam;
     m.time = static_cast<DWORD>(LogicalNow());
+    m.pt = POINT{};
+}
+
+// Field by field: a message queued a moment ago was written so, and is read back fastest so.
+void CopyMessage(MSG* out, const MSG& m) {
+    out->hwnd = m.hwnd;
+    out->message = m.message;
+    out->wParam = m.wParam;
+    out->lParam = m.lParam;
+    out->time = m.time;
+    out->pt.x = m.pt.x;
+    out->pt.y = m.pt.y;
+}
+
+MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG m;
+    FillMessage(m, window, message, wParam, lParam);
     return m;
 }
 
@@ -176,7 +194,7 @@ Timer* FindTimer(HWND window, std::uintptr_t id) {
         });
     }
     for (Timer* t : dueScratch) {
-        ticks.push_back(MakeMessage(t->window, WM_TIMER, t->id, 0));
+        FillMessage(ticks.Append(), t->window, WM_TIMER, t->id, 0);
         t->tickWaiting = true;
         const std::uint64_t next = t->due + t->period;
         t->due = next <= now ? now + t->period : next;  // never two ticks for one instant
@@ -209,7 +227,7 @@ void TickTaken(const MSG& tick) {
 [[gnu::always_inline]] inline bool TakeFrom(MessageRing& queue, const Filter& filter, bool remove,
                                             MSG* out) {
     if (filter.TakesAll()) {
-        *out = queue.at(0);
+        CopyMessage(out, queue.at(0));
         if (remove) {
             queue.erase(0);
         }
@@ -217,7 +235,7 @@ void TickTaken(const MSG& tick) {
     }
     for (std::size_t i = 0; i < queue.size(); ++i) {
         if (filter.Matches(queue.at(i))) {
-            *out = queue.at(i);
+            CopyMessage(out, queue.at(i));
             if (remove) {
                 queue.erase(i);
             }
@@ -331,7 +349,7 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window && !FindWindowRecord(window)) {
         return FALSE;
     }
-    posted.push_back(MakeMessage(window, message, wParam, lParam));
+    FillMessage(posted.Append(), window, message, wParam, lParam);
     return TRUE;
 }
 
@@ -340,8 +358,8 @@ void PostQuitMessage(int exitCode) {
         return;
     }
     quitQueued = true;
-    posted.push_back(MakeMessage(nullptr, WM_QUIT,
-                                 static_cast<WPARAM>(static_cast<std::intptr_t>(exitCode)), 0));
+    FillMessage(posted.Append(), nullptr, WM_QUIT,
+                static_cast<WPARAM>(static_cast<std::intptr_t>(exitCode)), 0);
 }
 
 void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -355,11 +373,11 @@ void PostInputAt(std::uint64_t time, HWND window, UINT message, WPARAM wParam, L
     if (!FindWindowRecord(window)) {
         return;
     }
-    MSG m = MakeMessage(window, message, wParam, lParam);
+    MSG& m = input.Append();
+    FillMessage(m, window, message, wParam, lParam);
     m.time = static_cast<DWORD>(time);
     m.pt.x = LOWORD(static_cast<std::uintptr_t>(lParam));
     m.pt.y = HIWORD(static_cast<std::uintptr_t>(lParam));
-    input.push_back(m);
 }
 
 std::uintptr_t SetTimer(HWND window, std::uintptr_t id, UINT periodMs, TIMERPROC) {
