@@ -64,6 +64,16 @@ const FontResource* DcFont(const DeviceContext& dc) {
     return font.systemFont ? SystemFont() : font.font;
 }
 
+void ForgetSurfaceOf(HWND window) {
+    Tables& tables = T();
+    for (int slot = 0; slot < tables.dcs.Made(); ++slot) {
+        DeviceContext& dc = tables.dcs.At(slot);
+        if (dc.kind == DcKind::Window && dc.window == window) {
+            dc.surface = nullptr;
+        }
+    }
+}
+
 void ResetDrawingTables() {
     Tables& tables = T();
     for (int slot = 0; slot < tables.dcs.Made(); ++slot) {

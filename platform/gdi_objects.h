@@ -55,6 +55,7 @@ struct DrawingObject {
 enum class DcKind : std::uint8_t { Free, Window, Memory };
 
 struct DeviceContext {
+    Surface* surface = nullptr;  // a window context's, until the window is gone
     std::uint32_t id = 0;
     HWND window;  // window contexts
     COLORREF textColor = 0;
@@ -116,18 +117,20 @@ class SlotTable {
 
     // A free slot, its entry's id set, or -1 when there is none.
     int Take() {
-        int slot = reserved + fresh_;
-        if (slot < kSlotCount) {
+        std::uint32_t id;
+        if (reserved + fresh_ < kSlotCount) {
+            id = IdOf(reserved + fresh_, 0);
             ++fresh_;
         } else {
             if (count_ == 0) {
                 return -1;
             }
-            slot = ring_[head_];
+            id = ring_[head_];
             head_ = head_ + 1 == kSlotCount ? 0 : head_ + 1;
             --count_;
         }
-        entries_[slot].id |= static_cast<std::uint32_t>(slot + 1);
+        const int slot = SlotOfId(id);
+        entries_[slot].id = id;
         return slot;
     }
 
@@ -136,7 +139,8 @@ class SlotTable {
         entry.kind = decltype(entry.kind)::Free;
         entry.id = NextFreeId(entry.id);
         const int tail = head_ + count_;
-        ring_[tail >= kSlotCount ? tail - kSlotCount : tail] = static_cast<std::uint16_t>(slot);
+        ring_[tail >= kSlotCount ? tail - kSlotCount : tail] =
+            entry.id | static_cast<std::uint32_t>(slot + 1);
         ++count_;
     }
 
@@ -145,7 +149,9 @@ class SlotTable {
 
  private:
     std::array<Entry, kSlotCount> entries_{};
-    std::array<std::uint16_t, kSlotCount> ring_{};  // the freed slots, oldest first
+    // The freed slots, oldest first, as the handles they give next: taking one writes its
+    // entry without reading it first.
+    std::array<std::uint32_t, kSlotCount> ring_{};
     int fresh_ = 0;  // slots after the reserved ones taken at least once: all zero at first
     int head_ = 0;
     int count_ = 0;
@@ -261,7 +267,7 @@ inline Tables& T() {
 
 // A new context with the defaults, or null when the table is full. The defaults are stock
 // objects, whose selections are not counted.
-[[gnu::always_inline]] inline HDC AddDc(DcKind kind, HWND window) {
+[[gnu::always_inline]] inline HDC AddDc(DcKind kind, HWND window, Surface* surface) {
     using namespace drawing_tables;
     auto& dcs = T().dcs;
     const int slot = dcs.Take();
@@ -271,6 +277,7 @@ inline Tables& T() {
     DeviceContext& dc = dcs.At(slot);
     dc.kind = kind;
     dc.window = window;
+    dc.surface = surface;
     dc.pen = kStockPen;
     dc.brush = kStockBrush;
     dc.font = kStockFont;
@@ -289,6 +296,7 @@ inline Tables& T() {
     const int font = dc.font;
     const int bitmap = dc.kind == DcKind::Memory ? dc.bitmap : kStockBitmap;
     dc.window = nullptr;
+    dc.surface = nullptr;
     T().dcs.Give(SlotOfId(handle.id));
     if ((pen | brush | font | bitmap) >= kStockCount) {  // not all of them stock objects
         Release(pen);
@@ -334,8 +342,7 @@ bool TakeOwnPixels(DrawingObject& bitmap);
 // An empty view when there is nothing (a destroyed window).
 [[gnu::always_inline]] inline PixelView DcTarget(DeviceContext& dc) {
     if (dc.kind == DcKind::Window) {
-        Surface* surface = WindowSurface(dc.window);
-        return surface != nullptr ? ViewOf(*surface) : PixelView{};
+        return dc.surface != nullptr ? ViewOf(*dc.surface) : PixelView{};
     }
     DrawingObject& bitmap = ObjectAt(dc.bitmap);
     if (!bitmap.ownsPixels && !drawing_tables::TakeOwnPixels(bitmap)) {
@@ -345,11 +352,10 @@ bool TakeOwnPixels(DrawingObject& bitmap);
 }
 [[gnu::always_inline]] inline ConstPixelView DcSource(const DeviceContext& dc) {
     if (dc.kind == DcKind::Window) {
-        Surface* surface = WindowSurface(dc.window);
-        if (surface == nullptr) {
+        if (dc.surface == nullptr) {
             return {};
         }
-        PixelView view = ViewOf(*surface);
+        PixelView view = ViewOf(*dc.surface);
         return {view.pixels, view.width, view.height};
     }
     const DrawingObject& bitmap = ObjectAt(dc.bitmap);

@@ -17,6 +17,9 @@ struct Surface {
 // window.cpp
 void ValidateWindow(HWND window);  // BeginPaint
 
+// gdi_objects.cpp: the window's device contexts draw nothing once it is gone.
+void ForgetSurfaceOf(HWND window);
+
 // resources.cpp
 const BitmapResource* FindBitmapResource(int id);
 const DialogResource* FindDialogResource(int id);

@@ -47,10 +47,11 @@ std::uint32_t Select(HDC handle, std::uint32_t id) {
 }  // namespace
 
 HDC GetDC(HWND window) {
-    if (WindowSurface(window) == nullptr) {
+    Surface* surface = WindowSurface(window);
+    if (surface == nullptr) {
         return nullptr;
     }
-    return AddDc(DcKind::Window, window);
+    return AddDc(DcKind::Window, window, surface);
 }
 
 int ReleaseDC(HWND window, HDC handle) {
@@ -82,7 +83,7 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
 }
 
 HDC CreateCompatibleDC(HDC /*dc*/) {
-    return AddDc(DcKind::Memory, nullptr);
+    return AddDc(DcKind::Memory, nullptr, nullptr);
 }
 
 BOOL DeleteDC(HDC handle) {

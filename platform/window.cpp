@@ -78,11 +78,15 @@ void RemoveWindowRecord(HWND window) {
         return;
     }
     ForgetWindowTimers(window);
+    ForgetSurfaceOf(window);
     std::erase(liveRecords, w);
     gRecordsById[window.id - 1].reset();
 }
 
 void ForgetWindows() {
+    for (const WindowRecord* w : liveRecords) {
+        ForgetSurfaceOf(HWND(w->id));
+    }
     liveRecords.clear();
     gRecordsById.clear();
     classes.clear();

@@ -267,6 +267,9 @@ TEST_F(PlatformPaint, WindowContextDrawsIntoTheFramebuffer) {
     HDC late = GetDC(window);
     DestroyWindow(window);
     EXPECT_FALSE(Rectangle(late, 0, 0, 10, 10));
+    EXPECT_FALSE(BitBlt(late, 0, 0, 4, 4, sprite, 0, 0, SRCCOPY));
+    EXPECT_FALSE(BitBlt(sprite, 0, 0, 4, 4, late, 0, 0, SRCCOPY));
+    EXPECT_EQ(GetPixel(late, 0, 0), 0xFFFFFFFFu);
     EXPECT_FALSE(GetDC(window));
     ReleaseDC(window, late);
     DeleteDC(sprite);
