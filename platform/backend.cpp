@@ -42,6 +42,11 @@ void AdvanceClockTo(std::uint64_t ms) {
     clockMs = std::max(clockMs, ms);
 }
 
+const IconResource* WindowIcon(HWND window) {
+    const WindowRecord* w = FindWindowRecord(window);
+    return w != nullptr ? IconFromHandle(w->icon) : nullptr;
+}
+
 HWND MainWindow() {
     for (const WindowRecord* w : LiveWindows()) {
         if (w->role == WindowRole::TopLevel) {

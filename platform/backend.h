@@ -61,8 +61,11 @@ HWND MainWindow();
 // kClientWidth x kClientHeight pixels 0x00RRGGBB, row-major.
 void ComposeScreen(std::uint32_t* out);
 
-// The compiled icon of that id (a window's own icon), or null.
+// The compiled icon of that id, or null.
 const IconResource* FindIconResource(int id);
+
+// The icon a window's class was registered with, or null.
+const IconResource* WindowIcon(HWND window);
 
 // Whether the window has a running timer of that id.
 bool TimerRunning(HWND window, std::uintptr_t id);

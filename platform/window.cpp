@@ -14,6 +14,7 @@ namespace {
 struct WindowClass {
     std::wstring name;
     WNDPROC procedure = nullptr;
+    HICON icon;
 };
 
 std::vector<WindowClass> classes;
@@ -103,7 +104,8 @@ WORD RegisterClassW(const WNDCLASSW* windowClass) {
         windowClass->lpszClassName[0] == 0 || FindClass(windowClass->lpszClassName)) {
         return 0;
     }
-    classes.push_back(WindowClass{windowClass->lpszClassName, windowClass->lpfnWndProc});
+    classes.push_back(
+        WindowClass{windowClass->lpszClassName, windowClass->lpfnWndProc, windowClass->hIcon});
     return static_cast<WORD>(classes.size());
 }
 
@@ -119,6 +121,7 @@ HWND CreateWindowExW(DWORD, LPCWSTR className, LPCWSTR title, DWORD style, int, 
     record.role = WindowRole::TopLevel;
     record.procedure = windowClass->procedure;
     record.className = windowClass->name;
+    record.icon = windowClass->icon;
     record.title = title ? title : L"";
     record.style = style;
     record.visible = (style & WS_VISIBLE) != 0;

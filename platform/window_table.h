@@ -23,6 +23,7 @@ struct WindowRecord {
     WNDPROC procedure = nullptr;        // top-level windows
     DLGPROC dialogProcedure = nullptr;  // dialogs
     std::wstring className;
+    HICON icon;          // the class's
     std::wstring title;  // a control's text
     DWORD style = 0;
     bool visible = false;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/clock_pacing.h"
+#include "platform/toolkit/clock_pacing.h"
 
 namespace {
 

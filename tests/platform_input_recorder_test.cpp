@@ -4,8 +4,8 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "platform/input_recorder.h"
-#include "platform/script.h"
+#include "platform/toolkit/input_recorder.h"
+#include "platform/toolkit/script.h"
 
 namespace {
 

@@ -111,6 +111,22 @@ TEST_F(PlatformWindow, ClassIsRegisteredOnce) {
     EXPECT_EQ(RegisterClassW(nullptr), 0);
 }
 
+// The backend shows the icon the game registered its class with, whatever its number.
+TEST_F(PlatformWindow, WindowKeepsItsClassIcon) {
+    constexpr int kIconId = 189;
+    WNDCLASSW withIcon;
+    withIcon.lpfnWndProc = RecordingProc;
+    withIcon.lpszClassName = L"ICONIC";
+    withIcon.hIcon = LoadIconW(HINSTANCE(1), kIconId);
+    ASSERT_NE(RegisterClassW(&withIcon), 0);
+    const HWND iconic =
+        CreateWindowExW(0, L"ICONIC", L"x", WS_VISIBLE, 0, 0, 0, 0, nullptr, nullptr, {}, nullptr);
+    ASSERT_NE(FindIconResource(kIconId), nullptr);
+    EXPECT_EQ(WindowIcon(iconic), FindIconResource(kIconId));
+    EXPECT_EQ(WindowIcon(Create()), nullptr);  // its class has none
+    EXPECT_EQ(WindowIcon(HWND()), nullptr);
+}
+
 TEST_F(PlatformWindow, NewWindowIsPaintedOnceAndAgainAfterInvalidate) {
     const HWND window = Create();
     MSG m;

@@ -1,6 +1,6 @@
 // The one feeder of script input: which input a pause takes in, stamped with which time, and
 // where reading stops. The runner's and the window's tests play it against programs.
-#include "platform/script_feeder.h"
+#include "platform/toolkit/script_feeder.h"
 
 #include <gtest/gtest.h>
 #include <optional>

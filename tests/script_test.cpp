@@ -1,7 +1,7 @@
 // The scenario script language and the headless runner that plays it: parsing (good lines,
 // bad lines and their messages), board fixtures, the record's field table, the state dump,
 // and the timing rules of the runner against a tiny program of this test's own.
-#include "platform/script.h"
+#include "platform/toolkit/script.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -20,7 +20,7 @@
 #include "platform/headless/runner.h"
 #include "platform/inspect.h"
 #include "platform/platform.h"
-#include "platform/state_dump.h"
+#include "platform/toolkit/state_dump.h"
 
 namespace {
 

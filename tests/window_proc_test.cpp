@@ -21,7 +21,7 @@
 #include "platform/inspect.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
-#include "platform/state_dump.h"
+#include "platform/toolkit/state_dump.h"
 #include "support/game_window.h"
 
 namespace {

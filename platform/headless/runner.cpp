@@ -6,7 +6,7 @@
 #include "platform/headless/script_checks.h"
 #include "platform/headless/script_player.h"
 #include "platform/random.h"
-#include "platform/state_dump.h"
+#include "platform/toolkit/state_dump.h"
 #include "platform/window.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The headless runner: plays the program with no window, on the logical clock, fed by a
-// scenario script (platform/script.h). How the tests play the game, how a bug is reproduced
+// scenario script (platform/toolkit/script.h). How the tests play the game, how a bug is reproduced
 // and how a recorded game is replayed.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/script.h"
+#include "platform/toolkit/script.h"
 
 struct PlayOutputs {
     std::optional<std::uint64_t> seed;  // overrides the script's seed

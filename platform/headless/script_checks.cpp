@@ -7,7 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/png/png_loader.h"
-#include "platform/state_dump.h"
+#include "platform/toolkit/state_dump.h"
 #include "platform/window.h"
 
 namespace {

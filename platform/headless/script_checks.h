@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/script.h"
+#include "platform/toolkit/script.h"
 
 // Ends a scripted run: status 1 for a failed expectation, 2 for a file that cannot be
 // written; message is the one line to show.

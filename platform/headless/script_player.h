@@ -17,8 +17,8 @@
 #include <functional>
 
 #include "platform/backend.h"
-#include "platform/script.h"
-#include "platform/script_feeder.h"
+#include "platform/toolkit/script.h"
+#include "platform/toolkit/script_feeder.h"
 
 class ScriptPlayer : public Backend {
  public:

@@ -10,14 +10,14 @@
 #include <utility>
 
 #include "platform/backend.h"
-#include "platform/input_recorder.h"
 #include "platform/inspect.h"
 #include "platform/random.h"
-#include "platform/script.h"
-#include "platform/script_feeder.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/settings.h"
-#include "platform/state_dump.h"
+#include "platform/toolkit/input_recorder.h"
+#include "platform/toolkit/script.h"
+#include "platform/toolkit/script_feeder.h"
+#include "platform/toolkit/state_dump.h"
 #include "platform/window.h"
 
 namespace {

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/clock_pacing.h"
-#include "platform/input_recorder.h"
-#include "platform/paced_loop.h"
-#include "platform/script_feeder.h"
 #include "platform/sdl/instance_endpoint.h"
 #include "platform/sdl/screen_presenter.h"
 #include "platform/sdl/settings.h"
+#include "platform/toolkit/clock_pacing.h"
+#include "platform/toolkit/input_recorder.h"
+#include "platform/toolkit/paced_loop.h"
+#include "platform/toolkit/script_feeder.h"
 
 // How the window was when it opened and when it closed, for the settings file.
 struct WindowState {

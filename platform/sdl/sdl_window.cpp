@@ -9,12 +9,6 @@
 #include "platform/sdl/sdl_backend_private.h"
 #include "platform/window.h"
 
-namespace {
-
-constexpr int kAppIconId = 189;
-
-}  // namespace
-
 void SdlBackend::WindowCreated(HWND window, LPCWSTR className, LPCWSTR title) {
     if (window_ || mainWindow_) {
         return;
@@ -111,7 +105,7 @@ void SdlBackend::CloseWindow() {
 }
 
 void SdlBackend::SetIcon() {
-    const IconResource* icon = FindIconResource(kAppIconId);
+    const IconResource* icon = WindowIcon(mainWindow_);
     if (!icon || icon->imageCount == 0) {
         return;
     }

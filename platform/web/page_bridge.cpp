@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/inspect.h"
-#include "platform/state_dump.h"
+#include "platform/toolkit/state_dump.h"
 #include "platform/web/web_main.h"
 
 // clang-format off

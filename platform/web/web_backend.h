@@ -1,6 +1,6 @@
 // The web backend: the page's canvas shows the main window's picture, the page's pointer and
 // keys are the stylus and the game keys, and the waiting and sleeping are the PacedLoop's
-// (platform/paced_loop.h) over the page's clock (performance.now()), as on the desktop. The
+// (platform/toolkit/paced_loop.h) over the page's clock (performance.now()), as on the desktop. The
 // game keeps its blocking shape: waiting and sleeping hand the thread back to the browser
 // (Asyncify) until the clock is due or the page has something for the game.
 #pragma once
@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/clock_pacing.h"
-#include "platform/input_recorder.h"
-#include "platform/paced_loop.h"
-#include "platform/script_feeder.h"
+#include "platform/toolkit/clock_pacing.h"
+#include "platform/toolkit/input_recorder.h"
+#include "platform/toolkit/paced_loop.h"
+#include "platform/toolkit/script_feeder.h"
 
 class PageClock : public RealClock {
  public:

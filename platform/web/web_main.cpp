@@ -9,8 +9,8 @@
 
 #include "platform/backend.h"
 #include "platform/random.h"
-#include "platform/script.h"
-#include "platform/script_feeder.h"
+#include "platform/toolkit/script.h"
+#include "platform/toolkit/script_feeder.h"
 #include "platform/web/page_bridge.h"
 #include "platform/window.h"
 

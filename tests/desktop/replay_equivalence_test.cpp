@@ -12,13 +12,13 @@
 
 #include "app/game_state.h"
 #include "platform/backend.h"
-#include "platform/clock_pacing.h"
 #include "platform/headless/runner.h"
-#include "platform/input_recorder.h"
-#include "platform/paced_loop.h"
 #include "platform/platform.h"
-#include "platform/script.h"
-#include "platform/script_feeder.h"
+#include "platform/toolkit/clock_pacing.h"
+#include "platform/toolkit/input_recorder.h"
+#include "platform/toolkit/paced_loop.h"
+#include "platform/toolkit/script.h"
+#include "platform/toolkit/script_feeder.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "platform/inspect.h"
 #include "platform/platform.h"
 #include "platform/random.h"
-#include "platform/state_dump.h"
+#include "platform/toolkit/state_dump.h"
 #include "support/game_invariants.h"
 #include "tests/soak/random_player.h"
 

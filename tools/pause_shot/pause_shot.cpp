@@ -10,7 +10,7 @@
 #include "platform/headless/script_checks.h"
 #include "platform/headless/script_player.h"
 #include "platform/random.h"
-#include "platform/script.h"
+#include "platform/toolkit/script.h"
 #include "platform/window.h"
 
 namespace {

@@ -20,9 +20,9 @@
 #include <deque>
 #include <optional>
 
-#include "platform/clock_pacing.h"
-#include "platform/input_recorder.h"
-#include "platform/script_feeder.h"
+#include "platform/toolkit/clock_pacing.h"
+#include "platform/toolkit/input_recorder.h"
+#include "platform/toolkit/script_feeder.h"
 #include "platform/types.h"
 
 // The system's side: what the loop waits on.

@@ -1,4 +1,4 @@
-#include "platform/clock_pacing.h"
+#include "platform/toolkit/clock_pacing.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/paced_loop.h"
+#include "platform/toolkit/paced_loop.h"
 
 #include <algorithm>
 #include <cstdio>

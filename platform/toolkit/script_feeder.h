@@ -20,7 +20,7 @@
 #include <deque>
 #include <string>
 
-#include "platform/script.h"
+#include "platform/toolkit/script.h"
 #include "platform/types.h"
 
 // One input message and the logical time it was made at.

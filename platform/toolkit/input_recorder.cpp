@@ -1,4 +1,4 @@
-#include "platform/input_recorder.h"
+#include "platform/toolkit/input_recorder.h"
 
 #include <cerrno>
 #include <cstring>

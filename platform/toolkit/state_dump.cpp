@@ -1,10 +1,10 @@
-#include "platform/state_dump.h"
+#include "platform/toolkit/state_dump.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 
-#include "platform/script.h"
+#include "platform/toolkit/script.h"
 #include "platform/types.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/script_feeder.h"
+#include "platform/toolkit/script_feeder.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "platform/script.h"
+#include "platform/toolkit/script.h"
 
 #include <algorithm>
 #include <cerrno>
