@@ -116,3 +116,9 @@ const InspectTable& GameFields() {
     static const InspectTable table{kFields, static_cast<int>(std::size(kFields))};
     return table;
 }
+
+static_assert(std::is_trivially_copyable_v<GameState>, "the record is copied as bytes");
+
+RecordBytes GameRecord() {
+    return {&game, sizeof game};
+}

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/machine_parts.h"
 #include "platform/window.h"
 #include "platform/window_table.h"
 
@@ -72,6 +73,14 @@ void ComposeScreen(std::uint32_t* out) {
             CopyClipped(w->surface, w->x, w->y, out);
         }
     }
+}
+
+void WriteClock(ImageWriter& out) {
+    out.Value(clockMs);
+}
+
+void ReadClock(ImageReader& in) {
+    clockMs = in.Value<std::uint64_t>();
 }
 
 void ResetPlatform() {

@@ -74,18 +74,133 @@ void ForgetSurfaceOf(HWND window) {
     }
 }
 
+namespace {
+
+// A free slot as FreeObject leaves it; its own pixels' buffer stays for the next bitmap.
+void ClearObject(DrawingObject& object) {
+    object.kind = ObjectKind::Free;
+    object.font = nullptr;
+    object.sharedPixels = nullptr;
+    object.selections = 0;
+    object.width = object.height = 0;
+    object.stock = false;
+    object.deleted = false;
+    object.systemFont = false;
+    object.ownsPixels = false;
+}
+
+void ClearDc(DeviceContext& dc) {
+    dc.kind = DcKind::Free;
+    dc.window = nullptr;
+    dc.surface = nullptr;
+}
+
+}  // namespace
+
+// The tables as the program started: the same calls give the same handles again.
 void ResetDrawingTables() {
     Tables& tables = T();
-    for (int slot = 0; slot < tables.dcs.Made(); ++slot) {
-        DeviceContext& dc = tables.dcs.At(slot);
-        if (dc.kind != DcKind::Free) {
-            FreeDc(HDC(dc.id), dc);
-        }
-    }
-    for (int slot = kStockCount; slot < tables.objects.Made(); ++slot) {
-        if (tables.objects.At(slot).kind != ObjectKind::Free) {
-            FreeObject(slot);
-        }
-    }
+    tables.dcs.Forget(ClearDc);
+    tables.objects.Forget(ClearObject);
     tables.MakeStock();
+}
+
+namespace {
+
+void WriteObject(ImageWriter& out, const DrawingObject& object) {
+    out.Value(object.id);
+    out.Value(object.kind);
+    if (object.kind == ObjectKind::Free) {
+        return;
+    }
+    out.Value(object.font);
+    out.Value(object.sharedPixels);
+    out.Value(object.selections);
+    out.Value(object.color);
+    out.Value(object.penWidth);
+    out.Value(object.width);
+    out.Value(object.height);
+    out.Value(object.stock);
+    out.Value(object.deleted);
+    out.Value(object.systemFont);
+    out.Value(object.ownsPixels);
+    if (object.ownsPixels) {
+        out.Values(object.ownPixels.get(), static_cast<std::size_t>(object.width) * object.height);
+    }
+}
+
+void ReadObject(ImageReader& in, DrawingObject& object) {
+    ClearObject(object);
+    object.id = in.Value<std::uint32_t>();
+    object.kind = in.Value<ObjectKind>();
+    if (object.kind == ObjectKind::Free) {
+        return;
+    }
+    object.font = in.Value<const FontResource*>();
+    object.sharedPixels = in.Value<const std::uint32_t*>();
+    object.selections = in.Value<int>();
+    object.color = in.Value<COLORREF>();
+    object.penWidth = in.Value<int>();
+    object.width = in.Value<int>();
+    object.height = in.Value<int>();
+    object.stock = in.Value<bool>();
+    object.deleted = in.Value<bool>();
+    object.systemFont = in.Value<bool>();
+    object.ownsPixels = in.Value<bool>();
+    if (object.ownsPixels) {
+        const std::size_t size = static_cast<std::size_t>(object.width) * object.height;
+        if (object.ownCapacity < size) {
+            object.ownPixels.reset(new std::uint32_t[size]);  // filled just below
+            object.ownCapacity = size;
+        }
+        in.ValuesInto(object.ownPixels.get(), size);
+    }
+}
+
+void WriteDc(ImageWriter& out, const DeviceContext& dc) {
+    out.Value(dc.id);
+    out.Value(dc.kind);
+    if (dc.kind == DcKind::Free) {
+        return;
+    }
+    out.Value(dc.window);
+    out.Value(dc.textColor);
+    out.Value(dc.backgroundColor);
+    out.Value(dc.backgroundMode);
+    out.Value(dc.pen);
+    out.Value(dc.brush);
+    out.Value(dc.font);
+    out.Value(dc.bitmap);
+}
+
+// A window's context draws on its window's surface, found again: the surfaces are the
+// windows' own, put back before the tables.
+void ReadDc(ImageReader& in, DeviceContext& dc) {
+    ClearDc(dc);
+    dc.id = in.Value<std::uint32_t>();
+    dc.kind = in.Value<DcKind>();
+    if (dc.kind == DcKind::Free) {
+        return;
+    }
+    dc.window = in.Value<HWND>();
+    dc.textColor = in.Value<COLORREF>();
+    dc.backgroundColor = in.Value<COLORREF>();
+    dc.backgroundMode = in.Value<int>();
+    dc.pen = in.Value<std::int16_t>();
+    dc.brush = in.Value<std::int16_t>();
+    dc.font = in.Value<std::int16_t>();
+    dc.bitmap = in.Value<std::int16_t>();
+    dc.surface = dc.kind == DcKind::Window ? WindowSurface(dc.window) : nullptr;
+}
+
+}  // namespace
+
+void WriteDrawingTables(ImageWriter& out) {
+    T().objects.Write(out, WriteObject);
+    T().dcs.Write(out, WriteDc);
+}
+
+void ReadDrawingTables(ImageReader& in) {
+    T().objects.Read(in, ReadObject, ClearObject);
+    T().dcs.Read(in, ReadDc, ClearDc);
 }

@@ -15,12 +15,14 @@
 // the drawing call that uses it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "platform/internal.h"
+#include "platform/machine_parts.h"
 #include "platform/pixels.h"
 #include "platform/resource_catalog.h"
 #include "platform/text.h"
@@ -146,6 +148,50 @@ class SlotTable {
 
     // Slots taken at least once; every other one is free and all zero.
     int Made() const { return reserved + fresh_; }
+
+    // Every slot after the reserved ones as it was before its first use, by clear(entry).
+    template <typename Clear>
+    void Forget(Clear clear) {
+        for (int slot = reserved; slot < Made(); ++slot) {
+            clear(entries_[slot]);
+            entries_[slot].id = 0;
+        }
+        fresh_ = 0;
+        head_ = 0;
+        count_ = 0;
+    }
+
+    // For a machine image: the slots taken so far and the free ring in its order, then each
+    // slot taken so far by writeEntry(out, entry).
+    template <typename WriteEntry>
+    void Write(ImageWriter& out, WriteEntry writeEntry) const {
+        out.Value(fresh_);
+        out.Value(count_);
+        for (int i = 0; i < count_; ++i) {
+            out.Value(ring_[(head_ + i) % kSlotCount]);
+        }
+        for (int slot = 0; slot < Made(); ++slot) {
+            writeEntry(out, entries_[slot]);
+        }
+    }
+    // Reads what Write wrote; slots taken since are made as they were before their first use
+    // by clear(entry).
+    template <typename ReadEntry, typename Clear>
+    void Read(ImageReader& in, ReadEntry readEntry, Clear clear) {
+        const int madeNow = Made();
+        fresh_ = std::clamp(in.Value<int>(), 0, kSlotCount - reserved);
+        count_ = std::clamp(in.Value<int>(), 0, kSlotCount);
+        head_ = 0;
+        for (int i = 0; i < count_; ++i) {
+            ring_[i] = in.Value<std::uint32_t>();
+        }
+        for (int slot = 0; slot < Made(); ++slot) {
+            readEntry(in, entries_[slot]);
+        }
+        for (int slot = Made(); slot < madeNow; ++slot) {
+            clear(entries_[slot]);
+        }
+    }
 
  private:
     std::array<Entry, kSlotCount> entries_{};

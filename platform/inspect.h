@@ -2,6 +2,7 @@
 // by name and a run can be dumped as JSON. Declared here, defined by the game.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,13 @@ struct InspectTable {
 
 // Every field of the game's record.
 const InspectTable& GameFields();
+
+// The whole record as plain bytes, for a machine image: the game keeps no state elsewhere.
+struct RecordBytes {
+    void* address;
+    std::size_t size;
+};
+RecordBytes GameRecord();
 
 // A board fixture is the game's board as text: so many rows of so many characters each.
 struct BoardShape {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/machine_parts.h"
 #include "platform/window.h"
 #include "platform/window_table.h"
 
@@ -65,6 +66,19 @@ class MessageRing {
         count_ = 0;
     }
 
+    void Write(ImageWriter& out) {
+        out.Value(static_cast<std::uint64_t>(count_));
+        for (std::size_t i = 0; i < count_; ++i) {
+            out.Value(at(i));
+        }
+    }
+    void Read(ImageReader& in) {
+        clear();
+        for (std::size_t i = in.Count(sizeof(MSG), SIZE_MAX); i > 0; --i) {
+            Append() = in.Value<MSG>();
+        }
+    }
+
  private:
     void Grow() {
         std::vector<MSG> bigger(std::max<std::size_t>(16, slots_.size() * 2));
@@ -105,6 +119,7 @@ std::vector<Timer> timers;
 std::vector<Timer*> dueScratch;  // kept to avoid an allocation per examination
 std::uint64_t startCounter = 0;
 bool quitQueued = false;
+bool waitingForInput = false;
 
 // The earliest time a running timer without a waiting tick falls due, worked out again only
 // after the timers changed: the queue is examined several times for every message.
@@ -292,7 +307,9 @@ bool WaitFor(const Filter& filter, MSG* out) {
         std::uint64_t deadline = 0;
         const bool hasDeadline = NextDueTime(&deadline);
         if (Backend* backend = InstalledBackend()) {
+            waitingForInput = true;
             backend->WaitForInput(hasDeadline, deadline);
+            waitingForInput = false;
         } else if (hasDeadline) {
             AdvanceClockTo(deadline);
         } else {
@@ -437,6 +454,29 @@ void ForgetWindowTimers(HWND window) {
     ticks.erase_if([window](const MSG& m) { return m.hwnd == window; });
 }
 
+bool WaitingForInput() {
+    return waitingForInput;
+}
+
+void WriteQueue(ImageWriter& out) {
+    posted.Write(out);
+    input.Write(out);
+    ticks.Write(out);
+    out.Values(timers.data(), timers.size());
+    out.Value(startCounter);
+    out.Value(quitQueued);
+}
+
+void ReadQueue(ImageReader& in) {
+    posted.Read(in);
+    input.Read(in);
+    ticks.Read(in);
+    in.Values(&timers, SIZE_MAX);
+    startCounter = in.Value<std::uint64_t>();
+    quitQueued = in.Value<bool>();
+    TimersChanged();
+}
+
 void ForgetMessages() {
     posted.clear();
     input.clear();
@@ -445,5 +485,6 @@ void ForgetMessages() {
     dueScratch.clear();
     startCounter = 0;
     quitQueued = false;
+    waitingForInput = false;
     TimersChanged();
 }

@@ -3,6 +3,8 @@
 // sequence on every machine.
 #include "platform/random.h"
 
+#include "platform/machine_parts.h"
+
 namespace {
 
 constexpr std::uint64_t kMultiplier = 6364136223846793005ull;
@@ -40,4 +42,12 @@ void SeedRandom(std::uint64_t seed) {
 
 std::uint32_t Random() {
     return Step(generator);
+}
+
+void WriteRandom(ImageWriter& out) {
+    out.Value(generator);
+}
+
+void ReadRandom(ImageReader& in) {
+    generator = in.Value<Generator>();
 }

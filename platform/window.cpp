@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "platform/machine_parts.h"
 #include "platform/window_table.h"
 
 namespace {
@@ -19,6 +20,16 @@ struct WindowClass {
 
 std::vector<WindowClass> classes;
 std::vector<WindowRecord*> liveRecords;
+
+// Window and dialog procedures running now, one inside another.
+int proceduresRunning = 0;
+
+struct ProcedureRuns {
+    ProcedureRuns() { ++proceduresRunning; }
+    ~ProcedureRuns() { --proceduresRunning; }
+    ProcedureRuns(const ProcedureRuns&) = delete;
+    ProcedureRuns& operator=(const ProcedureRuns&) = delete;
+};
 
 wchar_t FoldAscii(wchar_t c) {
     return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c;
@@ -91,6 +102,113 @@ void ForgetWindows() {
     liveRecords.clear();
     gRecordsById.clear();
     classes.clear();
+    proceduresRunning = 0;
+}
+
+namespace {
+
+// A record's fields, its pixels among them; the id is the place it is written at.
+void WriteRecord(ImageWriter& out, const WindowRecord& w) {
+    out.Value(w.role);
+    out.Value(w.procedure);
+    out.Value(w.dialogProcedure);
+    out.Text(w.className);
+    out.Text(w.title);
+    out.Value(w.icon);
+    out.Value(w.style);
+    out.Value(w.visible);
+    out.Value(w.invalid);
+    out.Value(w.destroying);
+    out.Value(w.surface.width);
+    out.Value(w.surface.height);
+    out.Values(w.surface.pixels.data(), w.surface.pixels.size());
+    out.Value(w.owner);
+    out.Value(w.x);
+    out.Value(w.y);
+    out.Value(w.ended);
+    out.Value(w.result);
+    out.Value(w.itemKind);
+    out.Value(w.controlId);
+    out.Value(w.box);
+    out.Value(w.iconId);
+}
+
+// Into the record as it is, so that its surface keeps its buffer when the size is the same.
+void ReadRecord(ImageReader& in, WindowRecord& w) {
+    w.role = in.Value<WindowRole>();
+    w.procedure = in.Value<WNDPROC>();
+    w.dialogProcedure = in.Value<DLGPROC>();
+    in.Text(&w.className);
+    in.Text(&w.title);
+    w.icon = in.Value<HICON>();
+    w.style = in.Value<DWORD>();
+    w.visible = in.Value<bool>();
+    w.invalid = in.Value<bool>();
+    w.destroying = in.Value<bool>();
+    w.surface.width = in.Value<int>();
+    w.surface.height = in.Value<int>();
+    in.Values(&w.surface.pixels, SIZE_MAX);
+    w.owner = in.Value<HWND>();
+    w.x = in.Value<int>();
+    w.y = in.Value<int>();
+    w.ended = in.Value<bool>();
+    w.result = in.Value<std::intptr_t>();
+    w.itemKind = in.Value<DialogItemKind>();
+    w.controlId = in.Value<int>();
+    w.box = in.Value<RECT>();
+    w.iconId = in.Value<int>();
+}
+
+}  // namespace
+
+void WriteWindows(ImageWriter& out) {
+    out.Value(static_cast<std::uint64_t>(classes.size()));
+    for (const WindowClass& c : classes) {
+        out.Text(c.name);
+        out.Value(c.procedure);
+        out.Value(c.icon);
+    }
+    // Every id handed out, the destroyed ones as gaps: the next window gets the same id.
+    out.Value(static_cast<std::uint64_t>(gRecordsById.size()));
+    for (const auto& record : gRecordsById) {
+        out.Value(record != nullptr);
+        if (record) {
+            WriteRecord(out, *record);
+        }
+    }
+    out.Value(static_cast<std::uint64_t>(liveRecords.size()));
+    for (const WindowRecord* w : liveRecords) {
+        out.Value(w->id);
+    }
+}
+
+void ReadWindows(ImageReader& in) {
+    classes.resize(in.Count(1, SIZE_MAX));
+    for (WindowClass& c : classes) {
+        in.Text(&c.name);
+        c.procedure = in.Value<WNDPROC>();
+        c.icon = in.Value<HICON>();
+    }
+    const std::size_t ids = in.Count(1, SIZE_MAX);
+    gRecordsById.resize(ids);
+    for (std::size_t i = 0; i < ids; ++i) {
+        auto& record = gRecordsById[i];
+        if (!in.Value<bool>()) {
+            record.reset();
+            continue;
+        }
+        if (!record) {
+            record = std::make_unique<WindowRecord>();
+        }
+        record->id = static_cast<std::uint32_t>(i + 1);
+        ReadRecord(in, *record);
+    }
+    liveRecords.clear();
+    for (std::size_t n = in.Count(sizeof(std::uint32_t), SIZE_MAX); n > 0; --n) {
+        if (WindowRecord* w = FindWindowRecord(HWND(in.Value<std::uint32_t>()))) {
+            liveRecords.push_back(w);
+        }
+    }
 }
 
 void ValidateWindow(HWND window) {
@@ -267,11 +385,16 @@ BOOL UpdateWindow(HWND window) {
     return TRUE;
 }
 
+bool ProcedureRunning() {
+    return proceduresRunning != 0;
+}
+
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowRecord* w = FindWindowRecord(window);
     if (!w) {
         return 0;
     }
+    const ProcedureRuns runs;
     switch (w->role) {
         case WindowRole::TopLevel:
             return w->procedure(window, message, wParam, lParam);

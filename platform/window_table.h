@@ -88,6 +88,8 @@ WindowRecord* AddWindowRecord(WindowRecord record);
 void RemoveWindowRecord(HWND window);
 // Forgets every window and class (ResetPlatform).
 void ForgetWindows();
+// A window or dialog procedure is running (the thread is inside a handler).
+bool ProcedureRunning();
 
 // queue.cpp
 // Drops the window's timers and their waiting ticks.
@@ -99,6 +101,8 @@ void ForgetMessages();
 enum class WaitResult { Message, Quit, NothingCanCome };
 // GetMessageW with no filter, telling a quit apart from a queue that can never fill again.
 WaitResult WaitForMessage(MSG* message);
+// The thread waits in the backend for a message (WaitForInput).
+bool WaitingForInput();
 
 // dialog.cpp
 // Redraws a dialog's surface from its controls and tells the backend.

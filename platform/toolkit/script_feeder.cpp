@@ -9,7 +9,7 @@ namespace {
 // The latest time a script may reach, as with `at`; further on the clock would wrap.
 constexpr std::uint64_t kLatestTime = std::numeric_limits<std::int64_t>::max();
 
-std::string Where(const Script& script, const ScriptCommand& command) {
+std::string LineOf(const Script& script, const ScriptCommand& command) {
     return script.fileName + ":" + std::to_string(command.line);
 }
 
@@ -37,7 +37,7 @@ FeedStep ScriptFeeder::Next(std::uint64_t now, bool hasDeadline, std::uint64_t d
             const ScriptCommand& command = script_.commands[next_];
             if (IsWaitOp(command.op) && !TargetOf(command, now, &target_)) {
                 FeedStep failed = Step(FeedStep::Kind::Failed);
-                failed.error = Where(script_, command) + ": wait: the clock would pass " +
+                failed.error = LineOf(script_, command) + ": wait: the clock would pass " +
                                std::to_string(kLatestTime) + " ms";
                 return failed;
             }
@@ -107,6 +107,19 @@ bool ScriptFeeder::NextInputOfSleep(std::uint64_t end, ScriptInput* out) {
     }
 }
 
+ScriptFeeder::Position ScriptFeeder::Where() const {
+    return {next_, queued_, waiting_, target_, finalWaitDone_, lastPress_};
+}
+
+void ScriptFeeder::GoTo(const Position& position) {
+    next_ = std::min(position.next, script_.commands.size());
+    queued_ = position.queued;
+    waiting_ = position.waiting;
+    target_ = position.target;
+    finalWaitDone_ = position.finalWaitDone;
+    lastPress_ = position.lastPress;
+}
+
 const ScriptCommand* ScriptFeeder::TakeUnread() {
     queued_.clear();
     return next_ < script_.commands.size() ? &script_.commands[next_++] : nullptr;
@@ -153,7 +166,7 @@ void ScriptFeeder::Queue(const ScriptCommand& command, std::uint64_t time) {
 bool OnlyInput(const Script& script, std::string* error) {
     for (const ScriptCommand& c : script.commands) {
         if (!IsInputOp(c.op) && !IsWaitOp(c.op)) {
-            *error = Where(script, c) + ": only input can be replayed";
+            *error = LineOf(script, c) + ": only input can be replayed";
             return false;
         }
     }

@@ -64,6 +64,19 @@ class ScriptFeeder {
 
     const Script& Played() const { return script_; }
 
+    // Where the feeder stands in its script. Put back (GoTo) together with the machine as it
+    // was then, the feeder goes on as it went from there.
+    struct Position {
+        std::size_t next = 0;
+        std::deque<ScriptInput> queued;
+        bool waiting = false;
+        std::uint64_t target = 0;
+        bool finalWaitDone = false;
+        LPARAM lastPress = 0;
+    };
+    Position Where() const;
+    void GoTo(const Position& position);
+
  private:
     void Queue(const ScriptCommand& command, std::uint64_t time);
     // The target of a wait or at read at `time`; false when it would pass the latest time.
