@@ -67,6 +67,9 @@ class RoundTripPlayer : public Backend {
                         RunCommandNow(feeder_.Played(), *step.command, GameWorld(), false);
                     }
                     break;
+                case FeedStep::Kind::Limit:
+                    ADD_FAILURE() << "no limit was set";
+                    break;
                 case FeedStep::Kind::Failed:
                     ADD_FAILURE() << step.error;
                     [[fallthrough]];

@@ -44,6 +44,8 @@ void ScriptPlayer::WaitForInput(bool hasDeadline, std::uint64_t deadline) {
             case FeedStep::Kind::Command:
                 RunCommandNow(feeder_.Played(), *step.command, world_, false);
                 break;
+            case FeedStep::Kind::Limit:
+                break;  // the runner plays its script to the end: it sets no limit
             case FeedStep::Kind::Failed:
                 throw ScriptStop{2, step.error};
             case FeedStep::Kind::Finished:

@@ -5,36 +5,46 @@
 ClockPacer::ClockPacer(RealClock& real) : real_(real), start_(real.NowMs()) {}
 
 std::uint64_t ClockPacer::Reached() {
-    std::uint64_t realNow = paused_ ? pausedAt_ : real_.NowMs();
-    std::uint64_t elapsed = realNow - start_;
-    return elapsed > offset_ ? elapsed - offset_ : 0;
+    const std::uint64_t realNow = Paused() ? pausedAt_ : real_.NowMs();
+    const auto elapsed = static_cast<std::int64_t>(realNow - start_);
+    return elapsed > offset_ ? static_cast<std::uint64_t>(elapsed - offset_) : 0;
 }
 
-void ClockPacer::Pause() {
-    if (!paused_) {
+void ClockPacer::Pause(PauseReason reason) {
+    if (!Paused()) {
         pausedAt_ = real_.NowMs();
-        paused_ = true;
+    }
+    reasons_ |= static_cast<unsigned>(reason);
+}
+
+void ClockPacer::Resume(PauseReason reason) {
+    if (!PausedFor(reason)) {
+        return;
+    }
+    reasons_ &= ~static_cast<unsigned>(reason);
+    if (!Paused()) {
+        offset_ += static_cast<std::int64_t>(real_.NowMs() - pausedAt_);
     }
 }
 
-void ClockPacer::Resume() {
-    if (paused_) {
-        offset_ += real_.NowMs() - pausedAt_;
-        paused_ = false;
+void ClockPacer::StepTo(std::uint64_t logical) {
+    const std::uint64_t reached = Reached();
+    if (Paused() && logical > reached) {
+        offset_ -= static_cast<std::int64_t>(logical - reached);
     }
 }
 
 void ClockPacer::DropStall(std::uint64_t wake) {
     std::uint64_t reached = Reached();
     if (reached > wake + kMaxLagMs) {
-        offset_ += reached - wake - kMaxLagMs;
+        offset_ += static_cast<std::int64_t>(reached - wake - kMaxLagMs);
     }
 }
 
 void ClockPacer::Resync(std::uint64_t now) {
     std::uint64_t reached = Reached();
     if (reached > now) {
-        offset_ += reached - now;
+        offset_ += static_cast<std::int64_t>(reached - now);
     }
 }
 
@@ -43,7 +53,7 @@ std::optional<std::uint64_t> ClockPacer::WaitUntil(std::uint64_t target) {
     if (reached >= target) {
         return 0;
     }
-    if (paused_) {
+    if (Paused()) {
         return std::nullopt;
     }
     return target - reached;

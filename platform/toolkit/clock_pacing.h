@@ -22,6 +22,13 @@ class RealClock {
 // to catch up.
 constexpr std::uint64_t kMaxLagMs = 250;
 
+// Why the logical clock stands still; it runs while nothing holds it.
+enum class PauseReason : unsigned {
+    Hidden = 1,     // the window is minimized or the page hidden
+    Unfocused = 2,  // another window has the focus, and the settings ask to pause then
+    Player = 4,     // the player's pause (the practice tools)
+};
+
 class ClockPacer {
  public:
     explicit ClockPacer(RealClock& real);
@@ -30,9 +37,15 @@ class ClockPacer {
     // spent paused and the time dropped.
     std::uint64_t Reached();
 
-    void Pause();
-    void Resume();
-    bool Paused() const { return paused_; }
+    void Pause(PauseReason reason = PauseReason::Hidden);
+    void Resume(PauseReason reason = PauseReason::Hidden);
+    bool Paused() const { return reasons_ != 0; }
+    bool PausedFor(PauseReason reason) const {
+        return (reasons_ & static_cast<unsigned>(reason)) != 0;
+    }
+
+    // While paused: Reached() moves on to `logical` at once (one step of a paused game).
+    void StepTo(std::uint64_t logical);
 
     // The program should have woken at logical time `wake` (a timer's due time, the end of a
     // Sleep, a replay's next step): drops whatever of Reached() lies more than kMaxLagMs
@@ -50,8 +63,10 @@ class ClockPacer {
  private:
     RealClock& real_;
     std::uint64_t start_;
-    std::uint64_t offset_ = 0;  // paused and dropped milliseconds
-    bool paused_ = false;
+    // Paused and dropped milliseconds, less those stepped over, and those gone back over by
+    // a rewind.
+    std::int64_t offset_ = 0;
+    unsigned reasons_ = 0;  // PauseReason bits
     std::uint64_t pausedAt_ = 0;
 };
 

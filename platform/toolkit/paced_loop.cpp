@@ -12,12 +12,24 @@ PacedLoop::PacedLoop(RealClock& real, EventSource& events, InputRecorder* record
     : events_(events), recorder_(recorder), replay_(replay), pacer_(real) {}
 
 void PacedLoop::WaitForInput(bool hasDeadline, std::uint64_t deadline) {
+    nextDue_ = hasDeadline ? std::optional(deadline) : std::nullopt;
+    if (catchUp_) {
+        CatchUpWait(hasDeadline, deadline);
+        return;
+    }
+    if (history_ && MachineAtRest() && PracticeAtRest()) {
+        return;
+    }
     if (replay_ && !replayOver_) {
         WaitForReplayInput(hasDeadline, deadline);
         return;
     }
     for (;;) {
         events_.TakeEvents();
+        if (rewindsAsked_ > 0 && MachineAtRest() && StartRewind()) {
+            return;
+        }
+        TakeStep();
         const WaitDecision d =
             DecideWait(LogicalNow(), hasDeadline, deadline, !pending_.empty(), pacer_);
         switch (d.kind) {
@@ -44,6 +56,9 @@ void PacedLoop::WaitForInput(bool hasDeadline, std::uint64_t deadline) {
 void PacedLoop::WaitForReplayInput(bool hasDeadline, std::uint64_t deadline) {
     for (;;) {
         events_.TakeEvents();
+        if (rewindsAsked_ > 0 && MachineAtRest() && StartRewind()) {
+            return;
+        }
         if (!pending_.empty()) {
             const Pending next = pending_.front();
             pending_.pop_front();
@@ -59,15 +74,25 @@ void PacedLoop::WaitForReplayInput(bool hasDeadline, std::uint64_t deadline) {
             case FeedStep::Kind::Deliver:
                 Deliver(step.input);
                 return;
-            case FeedStep::Kind::AdvanceTo:
-                if (WaitRealTime(step.clockTo, true)) {
-                    AdvanceClockTo(step.clockTo);
+            case FeedStep::Kind::AdvanceTo: {
+                nextDue_ = step.clockTo;
+                RealWait waited = WaitRealTime(step.clockTo, true);
+                while (waited == RealWait::RewindAsked) {
+                    if (StartRewind()) {
+                        return;  // the replay is put back where it stood then
+                    }
+                    waited = WaitRealTime(step.clockTo, true);
+                }
+                if (waited == RealWait::Closed) {
+                    EndReplay();
                 } else {
-                    EndReplay();  // closed by the player
+                    AdvanceClockTo(step.clockTo);
                 }
                 return;
+            }
             case FeedStep::Kind::Command:
-                break;  // a replay holds none (OnlyInput)
+            case FeedStep::Kind::Limit:
+                break;  // a replay holds no command (OnlyInput), and has no limit
             case FeedStep::Kind::Failed:
                 std::fprintf(stderr, "fuselark: %s\n", step.error.c_str());
                 EndReplay();
@@ -88,20 +113,24 @@ void PacedLoop::EndReplay() {
     Perform({Pending::Kind::Close, {}}, LogicalNow());
 }
 
-bool PacedLoop::WaitRealTime(std::uint64_t logicalTarget, bool hostActions) {
+PacedLoop::RealWait PacedLoop::WaitRealTime(std::uint64_t logicalTarget, bool hostActions) {
     pacer_.DropStall(logicalTarget);
     for (;;) {
         events_.TakeEvents();
         while (hostActions && !pending_.empty()) {
             if (pending_.front().kind == Pending::Kind::Close) {
-                return false;
+                return RealWait::Closed;
             }
             pending_.pop_front();  // only screenshots and closes are queued in a replay
             events_.TakeScreenshot();
         }
+        if (hostActions && rewindsAsked_ > 0 && MachineAtRest()) {
+            return RealWait::RewindAsked;
+        }
+        TakeStep();
         const std::optional<std::uint64_t> wait = pacer_.WaitUntil(logicalTarget);
         if (wait && *wait == 0) {
-            return true;
+            return RealWait::Reached;
         }
         events_.WaitForEvent(wait);
     }
@@ -110,6 +139,11 @@ bool PacedLoop::WaitRealTime(std::uint64_t logicalTarget, bool hostActions) {
 void PacedLoop::SleepFor(std::uint32_t ms) {
     const std::uint64_t start = LogicalNow();
     const std::uint64_t end = start + ms;
+    if (catchUp_) {
+        CatchUpSleep(end);
+        return;
+    }
+    nextDue_ = end;
     // Events keep coming in (and the picture keeps being shown) while the game sleeps.
     WaitRealTime(end, false);
     if (replay_ && !replayOver_) {
@@ -165,8 +199,14 @@ void PacedLoop::Deliver(const ScriptInput& input) {
     if (recorder_ && recorder_->Recording()) {
         recorder_->Record(input.time, input.message, input.wParam, input.lParam);
     }
+    if (history_) {
+        history_->Delivered(input);
+    }
     events_.InputDelivered();
     lastStamp_ = input.time;
+    if (input.message == WM_LBUTTONDOWN) {
+        lastPress_ = input.lParam;
+    }
     PostInputAt(input.time, MainWindow(), input.message, input.wParam, input.lParam);
 }
 

@@ -14,16 +14,28 @@
 // - In a replay the player's input is ignored; the script's input enters by the same rules
 //   as headless, at real speed; the window's own actions (screenshot, close) still act.
 // - Every input that enters is recorded (when recording) with the stamp it entered with.
+// - The practice tools, when enabled, are the host's and leave the game untouched: a pause
+//   stops the logical clock where it is (input still enters, at the frozen instant); a step
+//   lets a paused clock on to the next instant something falls due (the next timer, the end
+//   of the game's pause); a rewind goes back kRewindMs of game time at the game's next wait
+//   at rest, to the very machine of that moment, paused if it was paused, and the recording
+//   is cut back to it.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 
+#include "platform/machine.h"
 #include "platform/toolkit/clock_pacing.h"
 #include "platform/toolkit/input_recorder.h"
+#include "platform/toolkit/rewind_history.h"
 #include "platform/toolkit/script_feeder.h"
 #include "platform/types.h"
+
+// How far one press of the rewind key goes back, in game time.
+constexpr std::uint64_t kRewindMs = 5000;
 
 // The system's side: what the loop waits on.
 class EventSource {
@@ -38,6 +50,12 @@ class EventSource {
     virtual void TakeScreenshot() = 0;
     // An input has just entered the queue.
     virtual void InputDelivered() {}
+    // What the host draws over the picture changed (the sign of a paused game): the picture
+    // is to be shown again.
+    virtual void OverlayChanged() {}
+    // A rewind asked for at game time `from` has put the game back to `to`; the picture is
+    // that moment's.
+    virtual void Rewound(std::uint64_t /*from*/, std::uint64_t /*to*/) {}
 };
 
 class PacedLoop {
@@ -54,6 +72,20 @@ class PacedLoop {
     void QueueScreenshot();
     void QueueClose();
 
+    // The practice tools: off until enabled, with the codec that packs their keyframes.
+    void EnablePractice(KeyframeCodec& codec);
+    bool PracticeEnabled() const { return history_ != nullptr; }
+    // Their keys (ignored while the tools are off). A step of a running game pauses it.
+    void TogglePause();
+    void Step();
+    void Rewind();
+    // Whether the picture should carry the sign of a paused game: paused by the player, or
+    // because the window lost the focus.
+    bool ShowsPaused() const {
+        return pacer_.PausedFor(PauseReason::Player) || pacer_.PausedFor(PauseReason::Unfocused);
+    }
+    const RewindHistory* History() const { return history_.get(); }
+
     ClockPacer& Pacer() { return pacer_; }
     const ClockPacer& Pacer() const { return pacer_; }
 
@@ -65,15 +97,28 @@ class PacedLoop {
     };
 
     void WaitForReplayInput(bool hasDeadline, std::uint64_t deadline);
-    // Waits until the real clock reaches a logical time. With hostActions, screenshots are
-    // taken meanwhile and a close ends the wait early (false).
-    bool WaitRealTime(std::uint64_t logicalTarget, bool hostActions);
+    // Waits until the real clock reaches a logical time. With hostActions (the game waits),
+    // screenshots are taken meanwhile, and a close or a rewind ends the wait early.
+    enum class RealWait { Reached, Closed, RewindAsked };
+    RealWait WaitRealTime(std::uint64_t logicalTarget, bool hostActions);
     void EnterInputOfSleep(std::uint64_t start, std::uint64_t end);
     // Returns true when WaitForInput must return.
     bool Perform(const Pending& pending, std::uint64_t stamp);
     void Deliver(const ScriptInput& input);
     // The script is over, failed or the player closed the window: the game is closed.
     void EndReplay();
+
+    // paced_loop_practice.cpp: the practice tools.
+    // At a wait at rest: a keyframe when one is due, and a rewind when asked for. True when
+    // the machine was put back: the game is to look at its queue afresh.
+    bool PracticeAtRest();
+    bool StartRewind();
+    // Playing the game on at full speed from a keyframe to the rewind's moment.
+    void CatchUpWait(bool hasDeadline, std::uint64_t deadline);
+    void CatchUpSleep(std::uint64_t end);
+    void EndCatchUp();
+    // A step asked for, taken when the paused clock can go on to the next due instant.
+    void TakeStep();
 
     EventSource& events_;
     InputRecorder* recorder_;
@@ -82,4 +127,20 @@ class PacedLoop {
     ClockPacer pacer_;
     std::deque<Pending> pending_;
     std::uint64_t lastStamp_ = 0;
+    LPARAM lastPress_ = 0;
+    std::optional<std::uint64_t> nextDue_;  // when the current wait or pause ends by itself
+
+    // The practice tools.
+    std::unique_ptr<RewindHistory> history_;
+    MachineImage scratch_;
+    int stepsAsked_ = 0;
+    int rewindsAsked_ = 0;
+    struct CatchUp {
+        std::uint64_t from = 0;
+        std::uint64_t target = 0;
+        std::optional<ScriptFeeder> log;  // the inputs to play again, when not a replay
+        ScriptFeeder* feeder = nullptr;   // the log, or the replay
+        bool feederOver = false;
+    };
+    std::optional<CatchUp> catchUp_;
 };

@@ -29,7 +29,8 @@ FeedStep AdvanceTo(std::uint64_t clockTo) {
 
 ScriptFeeder::ScriptFeeder(Script script) : script_(std::move(script)) {}
 
-FeedStep ScriptFeeder::Next(std::uint64_t now, bool hasDeadline, std::uint64_t deadline) {
+FeedStep ScriptFeeder::Next(std::uint64_t now, bool hasDeadline, std::uint64_t deadline,
+                            std::uint64_t limit) {
     for (;;) {
         // The commands up to the next wait are read together, so that the wait counts from
         // before their input is handled and checks among them see the game before it.
@@ -61,8 +62,14 @@ FeedStep ScriptFeeder::Next(std::uint64_t now, bool hasDeadline, std::uint64_t d
             return step;
         }
         if (waiting_) {
+            // Where the clock would go next: past the limit, the feeder stays where it is.
+            const std::uint64_t to =
+                hasDeadline && deadline <= target_ ? std::max(deadline, now) : target_;
+            if (to > now && to > limit) {
+                return Step(FeedStep::Kind::Limit);
+            }
             if (hasDeadline && deadline <= target_) {
-                return AdvanceTo(std::max(deadline, now));
+                return AdvanceTo(to);
             }
             waiting_ = false;
             if (target_ > now) {
@@ -161,6 +168,38 @@ void ScriptFeeder::Queue(const ScriptCommand& command, std::uint64_t time) {
         default:
             break;
     }
+}
+
+Script ScriptOfInputs(const std::string& fileName, const std::vector<ScriptInput>& inputs) {
+    Script script;
+    script.fileName = fileName;
+    script.commands.reserve(2 * inputs.size());
+    for (const ScriptInput& input : inputs) {
+        ScriptCommand& at = script.commands.emplace_back();
+        at.op = ScriptOp::At;
+        at.number = input.time;
+        ScriptCommand& command = script.commands.emplace_back();
+        switch (input.message) {
+            case WM_LBUTTONDOWN:
+                command.op = ScriptOp::Press;
+                command.x = LOWORD(static_cast<std::uintptr_t>(input.lParam));
+                command.y = HIWORD(static_cast<std::uintptr_t>(input.lParam));
+                break;
+            case WM_LBUTTONUP:
+                command.op = ScriptOp::Release;
+                break;
+            case WM_KEYDOWN:
+            case WM_KEYUP:
+                command.op = input.message == WM_KEYDOWN ? ScriptOp::KeyDown : ScriptOp::KeyUp;
+                command.key = static_cast<unsigned>(input.wParam);
+                break;
+            default:
+                script.commands.pop_back();
+                script.commands.pop_back();
+                break;
+        }
+    }
+    return script;
 }
 
 bool OnlyInput(const Script& script, std::string* error) {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/toolkit/script.h"
 #include "platform/types.h"
@@ -38,6 +39,7 @@ struct FeedStep {
         Command,    // run `command` now: a check, set, board or output
         Failed,     // the script cannot go on: `error` says why
         Finished,   // the script is over
+        Limit,      // the next step would carry the clock past the limit given to Next
     };
     Kind kind = Kind::Finished;
     ScriptInput input;
@@ -51,8 +53,10 @@ class ScriptFeeder {
     explicit ScriptFeeder(Script script);
 
     // The program waits with nothing ready: the clock is `now`, the next timer falls due at
-    // `deadline` when there is one.
-    FeedStep Next(std::uint64_t now, bool hasDeadline, std::uint64_t deadline);
+    // `deadline` when there is one. The feeder never carries the clock past `limit`: it
+    // answers Limit instead, and stays where it is.
+    FeedStep Next(std::uint64_t now, bool hasDeadline, std::uint64_t deadline,
+                  std::uint64_t limit = UINT64_MAX);
 
     // A Sleep ends at `end`: the next input made before `end`, to enter the queue now; false
     // when there is no more.
@@ -90,6 +94,10 @@ class ScriptFeeder {
     bool finalWaitDone_ = false;
     LPARAM lastPress_ = 0;
 };
+
+// The inputs as a script: `at` each input's time, then the input. A release is the release of
+// the press before it, as in every script.
+Script ScriptOfInputs(const std::string& fileName, const std::vector<ScriptInput>& inputs);
 
 // Whether a script holds nothing but input and waits, as a replay must; false with
 // "FILE:LINE: only input can be replayed" otherwise.

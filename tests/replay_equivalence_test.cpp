@@ -19,6 +19,7 @@
 #include "platform/toolkit/paced_loop.h"
 #include "platform/toolkit/script.h"
 #include "platform/toolkit/script_feeder.h"
+#include "support/paced_system.h"
 
 namespace {
 
@@ -31,12 +32,6 @@ struct Seen {
 };
 
 std::vector<Seen> seen;
-
-class FakeClock : public RealClock {
- public:
-    std::uint64_t now = 0;
-    std::uint64_t NowMs() override { return now; }
-};
 
 // Set while the game is played live: handlers then cost real time.
 FakeClock* liveClock = nullptr;
@@ -96,68 +91,6 @@ int Program() {
     return 0;
 }
 
-struct Event {
-    std::uint64_t realMs;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-
-// The system, faked: events at given real times on a real clock that jumps while the loop
-// waits in the system, and the window's close button at closeMs.
-class FakeSystem : public EventSource {
- public:
-    FakeSystem(std::vector<Event> events, std::uint64_t closeMs)
-        : events_(events.begin(), events.end()), closeMs_(closeMs) {}
-
-    void Attach(PacedLoop* loop) { loop_ = loop; }
-
-    void TakeEvents() override {
-        while (!events_.empty() && events_.front().realMs <= clock.now) {
-            const Event e = events_.front();
-            events_.pop_front();
-            loop_->QueueInput(e.message, e.wParam, e.lParam);
-        }
-        if (!closed_ && clock.now >= closeMs_) {
-            closed_ = true;
-            loop_->QueueClose();
-        }
-    }
-    void WaitForEvent(std::optional<std::uint64_t> timeoutMs) override {
-        std::uint64_t wake = timeoutMs ? clock.now + *timeoutMs : closeMs_;
-        if (!events_.empty()) {
-            wake = std::min(wake, events_.front().realMs);
-        }
-        clock.now = std::max(clock.now, closed_ ? wake : std::min(wake, closeMs_));
-        TakeEvents();
-    }
-    void TakeScreenshot() override {}
-
-    FakeClock clock;
-
- private:
-    std::deque<Event> events_;
-    std::uint64_t closeMs_;
-    bool closed_ = false;
-    PacedLoop* loop_ = nullptr;
-};
-
-// The window's backend with the system faked: the very loop the window runs.
-class LoopBackend : public Backend {
- public:
-    LoopBackend(FakeSystem& system, InputRecorder* recorder, ScriptFeeder* replay)
-        : loop_(system.clock, system, recorder, replay) {
-        system.Attach(&loop_);
-    }
-    void WaitForInput(bool hasDeadline, std::uint64_t deadline) override {
-        loop_.WaitForInput(hasDeadline, deadline);
-    }
-    void SleepFor(std::uint32_t ms) override { loop_.SleepFor(ms); }
-
- private:
-    PacedLoop loop_;
-};
-
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path);
     std::stringstream s;
@@ -185,31 +118,29 @@ std::vector<Seen> PlayInTheWindow(const Script& script) {
     ResetPlatform();
     seen.clear();
     {
-        FakeSystem system({}, std::numeric_limits<std::uint64_t>::max());
+        FakeSystem system({});
         LoopBackend window(system, nullptr, &feeder);
-        InstallBackend(&window);
         Program();
-        InstallBackend(nullptr);
     }
     return seen;
 }
 
 // Plays events live in the window, recording to path; what the program saw.
-std::vector<Seen> PlayLive(const std::vector<Event>& events, std::uint64_t closeMs,
-                           const std::string& path, int (*program)() = Program) {
+std::vector<Seen> PlayLive(std::vector<LoopEvent> events, std::uint64_t closeMs,
+                           const std::string& path, int (*program)() = Program,
+                           EventTimes times = EventTimes::Real, bool slowHandlers = true) {
     std::ostringstream errors;
     InputRecorder recorder(errors);
     EXPECT_TRUE(recorder.Start(path, 7));
     ResetPlatform();
     seen.clear();
     {
-        FakeSystem system(events, closeMs);
-        liveClock = &system.clock;
+        events.push_back({closeMs, LoopEvent::Kind::Close});
+        FakeSystem system(events, times);
+        liveClock = slowHandlers ? &system.clock : nullptr;
         LoopBackend live(system, &recorder, nullptr);
-        InstallBackend(&live);
         program();
         recorder.Finish(LogicalNow());
-        InstallBackend(nullptr);
         liveClock = nullptr;
     }
     EXPECT_EQ(errors.str(), "");
@@ -226,17 +157,18 @@ std::string TempScript(const char* name) {
 
 TEST(ReplayEquivalence, ARecordedGamePlaysTheSameHeadlessAndInTheWindow) {
     const LPARAM at = MAKELPARAM(30, 270);
-    const std::vector<Event> events = {
-        {57, WM_LBUTTONDOWN, MK_LBUTTON, at},
-        {60, WM_LBUTTONUP, 0, at},  // during the 40 ms pause, with the timers running through it
-        {75, WM_KEYDOWN, VK_LEFT, 0},
-        {130, WM_KEYDOWN, VK_RIGHT, 0},
-        {130, WM_KEYDOWN, VK_RIGHT, 0},  // the system's repeat, in the same millisecond
-        {201, WM_KEYUP, VK_RIGHT, 0},
-        {240, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 6)},
-        {241, WM_LBUTTONUP, 0, MAKELPARAM(5, 6)},
-        {300, WM_KEYDOWN, VK_RETURN, 0},
-        {300, WM_KEYUP, VK_RETURN, 0},
+    using enum LoopEvent::Kind;
+    const std::vector<LoopEvent> events = {
+        {57, Input, WM_LBUTTONDOWN, MK_LBUTTON, at},
+        {60, Input, WM_LBUTTONUP, 0, at},  // during the 40 ms pause, the timers running on
+        {75, Input, WM_KEYDOWN, VK_LEFT, 0},
+        {130, Input, WM_KEYDOWN, VK_RIGHT, 0},
+        {130, Input, WM_KEYDOWN, VK_RIGHT, 0},  // the system's repeat, in the same millisecond
+        {201, Input, WM_KEYUP, VK_RIGHT, 0},
+        {240, Input, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 6)},
+        {241, Input, WM_LBUTTONUP, 0, MAKELPARAM(5, 6)},
+        {300, Input, WM_KEYDOWN, VK_RETURN, 0},
+        {300, Input, WM_KEYUP, VK_RETURN, 0},
     };
     const std::string path = TempScript("live");
     const std::vector<Seen> played = PlayLive(events, 400, path);
@@ -250,6 +182,9 @@ TEST(ReplayEquivalence, ARecordedGamePlaysTheSameHeadlessAndInTheWindow) {
     EXPECT_EQ(press[1].message, static_cast<UINT>(WM_LBUTTONUP));
     EXPECT_EQ(press[2].message, static_cast<UINT>(WM_KEYDOWN));
     EXPECT_EQ(press[1].time, press->time + 40) << "handled when the pause ends";
+    // What a replay needs: each input at the time it was made, not when the game took it in.
+    EXPECT_NE(ReadAll(path).find("at 60\nrelease\nat 75\nkeydown LEFT\n"), std::string::npos)
+        << ReadAll(path);
 
     Script script;
     std::string error;
@@ -266,13 +201,44 @@ TEST(ReplayEquivalence, ARecordedGamePlaysTheSameHeadlessAndInTheWindow) {
     std::filesystem::remove(path);
 }
 
+TEST(ReplayEquivalence, InputMadeAsAPauseEndsComesAfterTheLateTicks) {
+    // Made at the very millisecond the press's 40 ms pause ends: after the pause, so after
+    // the ticks that fell due in it, live and replayed.
+    using enum LoopEvent::Kind;
+    const LPARAM at = MAKELPARAM(30, 270);
+    const std::string path = TempScript("end");
+    const std::vector<Seen> played =
+        PlayLive({{20, Input, WM_LBUTTONDOWN, MK_LBUTTON, at}, {60, Input, WM_KEYUP, VK_LEFT, 0}},
+                 100, path, Program, EventTimes::EventsByGameTime, false);
+    auto keyUp = std::find_if(played.begin(), played.end(),
+                              [](const Seen& s) { return s.message == WM_KEYUP; });
+    ASSERT_NE(keyUp, played.end());
+    EXPECT_EQ(keyUp->time, 60u);
+    EXPECT_NE(std::find_if(played.begin(), keyUp,
+                           [](const Seen& s) { return s.message == WM_TIMER && s.time == 60; }),
+              keyUp)
+        << "a late tick of the pause comes first";
+
+    Script script;
+    std::string error;
+    ASSERT_TRUE(ParseScript(path, ReadAll(path), ScriptWorld{&kNoFields}, &script, &error))
+        << error;
+    seen.clear();
+    PlayResult result = PlayScript(script, ScriptWorld{&kNoFields}, PlayOutputs{}, Program);
+    ASSERT_EQ(result.status, 0) << result.message;
+    EXPECT_EQ(seen, played) << ReadAll(path);
+    ResetPlatform();
+    std::filesystem::remove(path);
+}
+
 TEST(ReplayEquivalence, ARecordingKeepsTheTimeSpentIdleOnAMenu) {
     // The title screen runs no timer: the game waits in the system for the first tap.
     game = GameState{};
     const LPARAM corner = MAKELPARAM(5, 5);
     const std::string path = TempScript("menu");
-    PlayLive({{3000, WM_LBUTTONDOWN, MK_LBUTTON, corner}, {3010, WM_LBUTTONUP, 0, corner}}, 3500,
-             path, [] { return WinMain(HINSTANCE(1), nullptr, nullptr, 0); });
+    PlayLive({{3000, LoopEvent::Kind::Input, WM_LBUTTONDOWN, MK_LBUTTON, corner},
+              {3010, LoopEvent::Kind::Input, WM_LBUTTONUP, 0, corner}},
+             3500, path, [] { return WinMain(HINSTANCE(1), nullptr, nullptr, 0); });
     const std::string recording = ReadAll(path);
     EXPECT_EQ(recording.substr(recording.find("seed")),
               "seed 7\nat 3000\npress 5 5\nat 3010\nrelease\nat 3500\n");

@@ -1,0 +1,60 @@
+#include "platform/toolkit/rewind_history.h"
+
+#include <algorithm>
+
+bool RewindHistory::KeyframeDue(std::uint64_t now) const {
+    return keyframes_.empty() || now >= keyframes_.back().loop.clock + kKeyframeEveryMs;
+}
+
+void RewindHistory::Keep(const KeyframeLoop& loop, const MachineImage& image) {
+    Kept& kept = keyframes_.emplace_back();
+    kept.loop = loop;
+    codec_.Pack(image, &kept.packed);
+    packedBytes_ += kept.packed.size();
+    // The oldest go once a newer one is old enough to stand in for them.
+    while (keyframes_.size() > 1 && keyframes_[1].loop.clock + kKeptHistoryMs <= loop.clock) {
+        packedBytes_ -= keyframes_.front().packed.size();
+        keyframes_.pop_front();
+    }
+    const std::size_t firstNeeded = keyframes_.front().loop.inputs;
+    while (firstInput_ < firstNeeded && !inputs_.empty()) {
+        inputs_.pop_front();
+        ++firstInput_;
+    }
+}
+
+bool RewindHistory::GoBack(std::uint64_t target, Start* start) const {
+    if (keyframes_.empty()) {
+        return false;
+    }
+    auto after = std::upper_bound(keyframes_.begin(), keyframes_.end(), target,
+                                  [](std::uint64_t t, const Kept& k) { return t < k.loop.clock; });
+    const Kept& from = after == keyframes_.begin() ? keyframes_.front() : *std::prev(after);
+    if (!codec_.Unpack(from.packed, &start->image)) {
+        return false;
+    }
+    start->loop = from.loop;
+    const std::size_t kept = KeptBefore(from.loop.inputs);
+    start->inputs.assign(inputs_.begin() + static_cast<std::ptrdiff_t>(kept), inputs_.end());
+    return true;
+}
+
+void RewindHistory::ForgetInputsFrom(std::size_t inputs) {
+    inputs_.resize(KeptBefore(inputs));
+}
+
+std::size_t RewindHistory::KeptBefore(std::size_t inputs) const {
+    return std::min(std::max(inputs, firstInput_) - firstInput_, inputs_.size());
+}
+
+void RewindHistory::ForgetKeyframesAfter(std::uint64_t clock, std::size_t inputs) {
+    while (keyframes_.size() > 1 &&
+           (keyframes_.back().loop.clock > clock || keyframes_.back().loop.inputs > inputs)) {
+        packedBytes_ -= keyframes_.back().packed.size();
+        keyframes_.pop_back();
+    }
+}
+
+std::size_t RewindHistory::Bytes() const {
+    return packedBytes_ + keyframes_.size() * sizeof(Kept) + inputs_.size() * sizeof(ScriptInput);
+}

@@ -1,0 +1,109 @@
+// The system a real-time backend runs on, faked for tests of the paced loop: a real clock that
+// jumps while the loop waits in the system, and events (input, the window's close button, the
+// practice tools' keys) that come at given times. The loop under test is the very one the
+// window and the page run.
+//
+// Events come at real times, or, with EventsByGameTime, when the game's clock as the loop
+// paces it reaches their time: then, after a rewind, the events after the moment gone back to
+// come again, as a player who plays the same again.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/toolkit/clock_pacing.h"
+#include "platform/toolkit/paced_loop.h"
+
+class FakeClock : public RealClock {
+ public:
+    std::uint64_t now = 0;
+    std::uint64_t NowMs() override { return now; }
+};
+
+// A Rewind event with wParam n stands for n presses at once.
+struct LoopEvent {
+    enum class Kind { Input, Close, Pause, Step, Rewind };
+    std::uint64_t at = 0;
+    Kind kind = Kind::Input;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+
+// The input of a script as events at its times.
+std::vector<LoopEvent> EventsOfScript(const Script& script);
+
+enum class EventTimes { Real, EventsByGameTime };
+
+class FakeSystem : public EventSource {
+ public:
+    explicit FakeSystem(std::vector<LoopEvent> events, EventTimes times = EventTimes::Real);
+
+    void Attach(PacedLoop* loop) { loop_ = loop; }
+
+    void TakeEvents() override;
+    void WaitForEvent(std::optional<std::uint64_t> timeoutMs) override;
+    void TakeScreenshot() override { ++screenshots; }
+    void OverlayChanged() override { ++overlayChanges; }
+    void Rewound(std::uint64_t from, std::uint64_t to) override { rewinds.push_back({from, to}); }
+
+    FakeClock clock;
+    int screenshots = 0;
+    int overlayChanges = 0;
+    // Runs each time the loop waits in the system: the game is waiting, its picture shown.
+    std::function<void()> eachWait;
+    // For each rewind, the game's clock where it acted and where the game went on after it.
+    struct Rewind {
+        std::uint64_t from;
+        std::uint64_t to;
+    };
+    std::vector<Rewind> rewinds;
+
+ private:
+    // The time of event i on the real clock.
+    std::uint64_t RealTimeOf(std::size_t i);
+
+    std::vector<LoopEvent> events_;
+    std::vector<bool> done_;
+    EventTimes times_;
+    std::size_t next_ = 0;
+    std::uint64_t lastGameTime_ = 0;
+
+    PacedLoop* loop_ = nullptr;
+};
+
+// A backend over the paced loop and the faked system.
+class LoopBackend : public Backend {
+ public:
+    LoopBackend(FakeSystem& system, InputRecorder* recorder, ScriptFeeder* replay)
+        : loop_(system.clock, system, recorder, replay) {
+        system.Attach(&loop_);
+        InstallBackend(this);
+    }
+    ~LoopBackend() override { InstallBackend(nullptr); }
+    LoopBackend(const LoopBackend&) = delete;
+    LoopBackend& operator=(const LoopBackend&) = delete;
+
+    void WaitForInput(bool hasDeadline, std::uint64_t deadline) override {
+        loop_.WaitForInput(hasDeadline, deadline);
+    }
+    void SleepFor(std::uint32_t ms) override {
+        sleeps.push_back({LogicalNow(), LogicalNow() + ms});
+        loop_.SleepFor(ms);
+    }
+
+    PacedLoop& Loop() { return loop_; }
+
+    // The game's pauses, from their start to their end.
+    struct Pause {
+        std::uint64_t start;
+        std::uint64_t end;
+    };
+    std::vector<Pause> sleeps;
+
+ private:
+    PacedLoop loop_;
+};
