@@ -108,11 +108,7 @@ void ResetDrawingTables() {
 namespace {
 
 void WriteObject(ImageWriter& out, const DrawingObject& object) {
-    out.Value(object.id);
     out.Value(object.kind);
-    if (object.kind == ObjectKind::Free) {
-        return;
-    }
     out.Value(object.font);
     out.Value(object.sharedPixels);
     out.Value(object.selections);
@@ -130,12 +126,7 @@ void WriteObject(ImageWriter& out, const DrawingObject& object) {
 }
 
 void ReadObject(ImageReader& in, DrawingObject& object) {
-    ClearObject(object);
-    object.id = in.Value<std::uint32_t>();
     object.kind = in.Value<ObjectKind>();
-    if (object.kind == ObjectKind::Free) {
-        return;
-    }
     object.font = in.Value<const FontResource*>();
     object.sharedPixels = in.Value<const std::uint32_t*>();
     object.selections = in.Value<int>();
@@ -158,11 +149,7 @@ void ReadObject(ImageReader& in, DrawingObject& object) {
 }
 
 void WriteDc(ImageWriter& out, const DeviceContext& dc) {
-    out.Value(dc.id);
     out.Value(dc.kind);
-    if (dc.kind == DcKind::Free) {
-        return;
-    }
     out.Value(dc.window);
     out.Value(dc.textColor);
     out.Value(dc.backgroundColor);
@@ -176,12 +163,7 @@ void WriteDc(ImageWriter& out, const DeviceContext& dc) {
 // A window's context draws on its window's surface, found again: the surfaces are the
 // windows' own, put back before the tables.
 void ReadDc(ImageReader& in, DeviceContext& dc) {
-    ClearDc(dc);
-    dc.id = in.Value<std::uint32_t>();
     dc.kind = in.Value<DcKind>();
-    if (dc.kind == DcKind::Free) {
-        return;
-    }
     dc.window = in.Value<HWND>();
     dc.textColor = in.Value<COLORREF>();
     dc.backgroundColor = in.Value<COLORREF>();

@@ -161,35 +161,55 @@ class SlotTable {
         count_ = 0;
     }
 
-    // For a machine image: the slots taken so far and the free ring in its order, then each
-    // slot taken so far by writeEntry(out, entry).
-    template <typename WriteEntry>
-    void Write(ImageWriter& out, WriteEntry writeEntry) const {
+    // For a machine image: the slots taken so far with the id each holds, the free ring in
+    // its order, and the entries in use, each by writeLive(out, entry). At rest nearly every
+    // slot is free, so this is mostly two copies of ids.
+    template <typename WriteLive>
+    void Write(ImageWriter& out, WriteLive writeLive) const {
+        const int made = Made();
         out.Value(fresh_);
         out.Value(count_);
-        for (int i = 0; i < count_; ++i) {
-            out.Value(ring_[(head_ + i) % kSlotCount]);
+        const int first = std::min(count_, kSlotCount - head_);
+        out.Bytes(&ring_[head_], sizeof(std::uint32_t) * first);
+        out.Bytes(&ring_[0], sizeof(std::uint32_t) * (count_ - first));
+        auto* ids = reinterpret_cast<std::uint32_t*>(out.Extend(sizeof(std::uint32_t) * made));
+        int live = 0;
+        for (int slot = 0; slot < made; ++slot) {
+            ids[slot] = entries_[slot].id;
+            live += entries_[slot].kind != decltype(entries_[slot].kind)::Free;
         }
-        for (int slot = 0; slot < Made(); ++slot) {
-            writeEntry(out, entries_[slot]);
+        out.Value(live);
+        for (int slot = 0; slot < made; ++slot) {
+            if (entries_[slot].kind != decltype(entries_[slot].kind)::Free) {
+                out.Value(slot);
+                writeLive(out, entries_[slot]);
+            }
         }
     }
-    // Reads what Write wrote; slots taken since are made as they were before their first use
-    // by clear(entry).
-    template <typename ReadEntry, typename Clear>
-    void Read(ImageReader& in, ReadEntry readEntry, Clear clear) {
+    // Reads what Write wrote. Every other slot is made free by clear(entry), as it was
+    // before its first use when it was not taken yet.
+    template <typename ReadLive, typename Clear>
+    void Read(ImageReader& in, ReadLive readLive, Clear clear) {
         const int madeNow = Made();
         fresh_ = std::clamp(in.Value<int>(), 0, kSlotCount - reserved);
         count_ = std::clamp(in.Value<int>(), 0, kSlotCount);
         head_ = 0;
-        for (int i = 0; i < count_; ++i) {
-            ring_[i] = in.Value<std::uint32_t>();
+        in.Bytes(ring_.data(), sizeof(std::uint32_t) * count_);
+        const int made = Made();
+        for (int slot = 0; slot < std::max(made, madeNow); ++slot) {
+            Entry& entry = entries_[slot];
+            entry.id = slot < made ? in.Value<std::uint32_t>() : 0;
+            if (entry.kind != decltype(entry.kind)::Free) {
+                clear(entry);
+            }
         }
-        for (int slot = 0; slot < Made(); ++slot) {
-            readEntry(in, entries_[slot]);
-        }
-        for (int slot = Made(); slot < madeNow; ++slot) {
-            clear(entries_[slot]);
+        for (int live = in.Value<int>(); live > 0 && in.Ok(); --live) {
+            const int slot = in.Value<int>();
+            if (slot < 0 || slot >= made) {
+                in.Fail();
+                return;
+            }
+            readLive(in, entries_[slot]);
         }
     }
 

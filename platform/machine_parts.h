@@ -17,11 +17,14 @@ class ImageWriter {
     explicit ImageWriter(MachineImage& image) : image_(image) {}
 
     void Bytes(const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        image_.insert(image_.end(), bytes, bytes + size);
+    }
+    // Room for `size` bytes at the end, to be filled in at once.
+    std::uint8_t* Extend(std::size_t size) {
         const std::size_t at = image_.size();
         image_.resize(at + size);
-        if (size != 0) {
-            std::memcpy(image_.data() + at, data, size);
-        }
+        return image_.data() + at;
     }
     template <typename T>
     void Value(const T& value) {
@@ -48,6 +51,8 @@ class ImageReader {
 
     bool Ok() const { return ok_; }
     bool AtEnd() const { return at_ == image_.size(); }
+    // What was read made no sense.
+    void Fail() { ok_ = false; }
 
     bool Bytes(void* data, std::size_t size) {
         if (!ok_ || image_.size() - at_ < size) {

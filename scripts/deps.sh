@@ -1,7 +1,7 @@
 # What the game needs from Debian, installed when missing. Sourced by play.sh and test.sh.
 
-build_packages=(g++ make cmake pkg-config libsdl2-dev libx11-dev libfreetype-dev libpng-dev
-    fonts-dejavu-core librsvg2-bin)
+build_packages=(g++ make cmake pkg-config libsdl2-dev libx11-dev libzstd-dev libfreetype-dev
+    libpng-dev fonts-dejavu-core librsvg2-bin)
 web_packages=(emscripten)
 test_packages=(googletest libgtest-dev python3 xvfb xdotool x11-utils imagemagick clang-format
     clang-tidy clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file lintian

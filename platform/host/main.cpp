@@ -62,6 +62,7 @@ struct Given {
     bool fullscreen = false;
     bool record = false;
     bool replay = false;
+    bool practice = false;
     bool script = false;
     bool screenshot = false;
     bool dumpState = false;
@@ -76,10 +77,8 @@ void CheckCombination(const HostOptions& options, const Given& given) {
         {given.quiet, "--quiet"},
     };
     const std::pair<bool, const char*> windowOnly[] = {
-        {given.scale, "--scale"},
-        {given.fullscreen, "--fullscreen"},
-        {given.record, "--record"},
-        {given.replay, "--replay"},
+        {given.scale, "--scale"},   {given.fullscreen, "--fullscreen"}, {given.record, "--record"},
+        {given.replay, "--replay"}, {given.practice, "--practice"},
     };
     if (!options.headless) {
         for (const auto& [set, name] : headlessOnly) {
@@ -157,6 +156,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, HostOptions* options)
                 options->replay = FileName(name, value);
                 given.replay = true;
                 break;
+            case OptionId::Practice:
+                options->practice = true;
+                given.practice = true;
+                break;
             case OptionId::Headless:
                 options->headless = true;
                 break;
@@ -206,8 +209,8 @@ int main(int argc, char** argv) {
     }
 #ifdef FUSELARK_DESKTOP
     // The window host seeds the generator itself: from --seed, a replay's seed or the clock.
-    return RunDesktopModule(
-        {options.seed, options.scale, options.fullscreen, options.record, options.replay});
+    return RunDesktopModule({options.seed, options.scale, options.fullscreen, options.record,
+                             options.replay, options.practice});
 #else
     std::fprintf(stderr,
                  "fuselark: this build has no window, run it as --headless --script FILE\n");

@@ -12,6 +12,9 @@ constexpr OptionInfo kOptions[] = {
      "write the game's input to FILE as a script"},
     {OptionId::Replay, "--replay", 0, "FILE", OptionGroup::Window,
      "play the input of a recorded script back in the window"},
+    {OptionId::Practice, "--practice", 0, "", OptionGroup::Window,
+     "turn on the practice tools: pause, single step and rewind (keys below; also "
+     "'practice = yes' in the settings)"},
     {OptionId::Headless, "--headless", 0, "", OptionGroup::Headless,
      "run with no window, at full speed on the logical clock"},
     {OptionId::Script, "--script", 0, "FILE", OptionGroup::Headless,
@@ -38,6 +41,12 @@ constexpr KeyInfo kKeys[] = {
     {"F11, Alt+Enter", "toggle full screen"},
     {"F12", "save a screenshot in the pictures folder"},
     {"Ctrl+Q", "close the window, as its close button does"},
+    {"P, Pause; controller Start", "with the practice tools: pause the game, and go on"},
+    {"N; controller right shoulder",
+     "with the practice tools: while paused, run the game on to the next instant something "
+     "happens (held: one step after another)"},
+    {"Backspace; controller left shoulder",
+     "with the practice tools: go back 5 seconds of game time (held: further back)"},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@ enum class OptionId {
     Fullscreen,
     Record,
     Replay,
+    Practice,
     Headless,
     Script,
     Screenshot,

@@ -157,6 +157,7 @@ int RunDesktop(const DesktopOptions& options) {
         backendOptions.recordPath = options.record;
         backendOptions.seed = seed;
         backendOptions.replay = replay ? &*replay : nullptr;
+        backendOptions.practice = options.practice;
         SdlBackend backend(backendOptions);
         ResetPlatform();
         InstallBackend(&backend);

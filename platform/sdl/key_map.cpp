@@ -172,3 +172,30 @@ std::optional<UINT> GameKeyOfButton(SDL_GameControllerButton button) {
             return std::nullopt;
     }
 }
+
+std::optional<PracticeTool> PracticeToolOfKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_p:
+        case SDLK_PAUSE:
+            return PracticeTool::Pause;
+        case SDLK_n:
+            return PracticeTool::Step;
+        case SDLK_BACKSPACE:
+            return PracticeTool::Rewind;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<PracticeTool> PracticeToolOfButton(SDL_GameControllerButton button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_START:
+            return PracticeTool::Pause;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return PracticeTool::Step;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return PracticeTool::Rewind;
+        default:
+            return std::nullopt;
+    }
+}

@@ -11,6 +11,9 @@
 
 enum class HostKey { None, GameKey, ToggleFullscreen, Screenshot, Close };
 
+// The practice tools, when they are on: their keys are the window's, never the game's.
+enum class PracticeTool { Pause, Step, Rewind };
+
 struct KeyMeaning {
     HostKey kind = HostKey::None;
     UINT virtualKey = 0;  // for GameKey
@@ -30,3 +33,8 @@ std::optional<UINT> VirtualKeyOf(SDL_Keycode key, SDL_Scancode scancode);
 
 // The virtual key of a controller button: the d-pad and the south button.
 std::optional<UINT> GameKeyOfButton(SDL_GameControllerButton button);
+
+// The practice tool of a key (P and Pause, N, Backspace) or a controller button (Start, the
+// right and the left shoulder), if any.
+std::optional<PracticeTool> PracticeToolOfKey(SDL_Keycode key);
+std::optional<PracticeTool> PracticeToolOfButton(SDL_GameControllerButton button);

@@ -8,6 +8,9 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options)
       loop_(realClock_, *this, options.recorder, options.replay),
       frame_(static_cast<size_t>(kClientWidth) * kClientHeight) {
     raiseEvent_ = SDL_RegisterEvents(1);
+    if (options.practice) {
+        loop_.EnablePractice(keyframeCodec_);
+    }
 }
 
 SdlBackend::~SdlBackend() {

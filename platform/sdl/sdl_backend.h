@@ -12,8 +12,10 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/instance_endpoint.h"
+#include "platform/sdl/key_map.h"
 #include "platform/sdl/screen_presenter.h"
 #include "platform/sdl/settings.h"
+#include "platform/sdl/zstd_codec.h"
 #include "platform/toolkit/clock_pacing.h"
 #include "platform/toolkit/input_recorder.h"
 #include "platform/toolkit/paced_loop.h"
@@ -35,6 +37,7 @@ struct SdlBackendOptions {
     std::string recordPath;             // started once the window opens, not before:
     std::uint64_t seed = 0;             // a second start must not touch the recording
     ScriptFeeder* replay = nullptr;     // null: the player's input drives the game
+    bool practice = false;              // the practice tools: pause, step, rewind
 };
 
 class SdlRealClock : public RealClock {
@@ -74,6 +77,7 @@ class SdlBackend final : public Backend, private EventSource {
     // The loop's event source.
     void TakeEvents() override {
         PumpEvents();
+        RepeatHeldTools();
         PresentIfDue();
     }
     void WaitForEvent(std::optional<std::uint64_t> timeoutMs) override {
@@ -81,6 +85,8 @@ class SdlBackend final : public Backend, private EventSource {
     }
     void TakeScreenshot() override;
     void InputDelivered() override;
+    void OverlayChanged() override { dirty_ = true; }
+    void Rewound(std::uint64_t /*from*/, std::uint64_t /*to*/) override { dirty_ = true; }
 
     // sdl_events.cpp: the system's events.
     // Takes every event the system has, without waiting.
@@ -91,6 +97,12 @@ class SdlBackend final : public Backend, private EventSource {
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void StylusDown(int windowX, int windowY);
     void StylusUp();
+    // The practice tools' keys and buttons: whether the event was one of them.
+    bool PracticeKeyDown(PracticeTool tool, bool repeat);
+    void PracticeKeyUp(PracticeTool tool);
+    // A held step or rewind acts again while held.
+    void RepeatHeldTools();
+    std::optional<std::uint64_t> MsUntilHeldRepeat() const;
 
     // sdl_window.cpp: the window itself.
     void OpenWindow(const std::string& title);
@@ -110,6 +122,7 @@ class SdlBackend final : public Backend, private EventSource {
 
     SdlBackendOptions options_;
     SdlRealClock realClock_;
+    ZstdCodec keyframeCodec_;
     PacedLoop loop_;
 
     HWND mainWindow_;
@@ -135,4 +148,12 @@ class SdlBackend final : public Backend, private EventSource {
     WindowState closed_;  // taken as the window closes
     bool minimized_ = false;
     bool focused_ = true;
+
+    // A step or rewind key held down: when it acts again.
+    struct HeldTool {
+        bool held = false;
+        std::uint64_t nextMs = 0;
+    };
+    HeldTool heldStep_;
+    HeldTool heldRewind_;
 };

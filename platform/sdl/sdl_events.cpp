@@ -80,6 +80,10 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
             }
             break;
         case SDL_KEYDOWN: {
+            if (std::optional<PracticeTool> tool = PracticeToolOfKey(event.key.keysym.sym);
+                tool && PracticeKeyDown(*tool, event.key.repeat != 0)) {
+                break;
+            }
             KeyMeaning meaning = MeaningOfKeyDown(event.key.keysym.sym, event.key.keysym.scancode,
                                                   event.key.keysym.mod, event.key.repeat != 0);
             std::optional<UINT> bound =
@@ -107,6 +111,11 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
             break;
         }
         case SDL_KEYUP: {
+            if (std::optional<PracticeTool> tool = PracticeToolOfKey(event.key.keysym.sym);
+                tool && loop_.PracticeEnabled()) {
+                PracticeKeyUp(*tool);
+                break;
+            }
             std::optional<UINT> vk = options_.settings.GameKeyOfScancode(event.key.keysym.scancode);
             if (!vk) {
                 vk = VirtualKeyOf(event.key.keysym.sym, event.key.keysym.scancode);
@@ -137,6 +146,16 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
+            if (std::optional<PracticeTool> tool = PracticeToolOfButton(
+                    static_cast<SDL_GameControllerButton>(event.cbutton.button));
+                tool && loop_.PracticeEnabled()) {
+                if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+                    PracticeKeyDown(*tool, false);
+                } else {
+                    PracticeKeyUp(*tool);
+                }
+                break;
+            }
             if (std::optional<UINT> vk = options_.settings.GameKeyOfButton(
                     static_cast<SDL_GameControllerButton>(event.cbutton.button))) {
                 loop_.QueueInput(event.type == SDL_CONTROLLERBUTTONDOWN ? WM_KEYDOWN : WM_KEYUP,
@@ -184,11 +203,86 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
 // The clock stops while the window is minimized or hidden, and, when the settings ask for
 // it, while another window has the focus (the handheld itself never paused).
 void SdlBackend::UpdatePause() {
-    if (minimized_ || (options_.settings.pauseWhenUnfocused && !focused_)) {
-        loop_.Pacer().Pause();
+    ClockPacer& pacer = loop_.Pacer();
+    if (minimized_) {
+        pacer.Pause(PauseReason::Hidden);
     } else {
-        loop_.Pacer().Resume();
+        pacer.Resume(PauseReason::Hidden);
     }
+    if (options_.settings.pauseWhenUnfocused && !focused_) {
+        pacer.Pause(PauseReason::Unfocused);
+    } else {
+        pacer.Resume(PauseReason::Unfocused);
+    }
+    dirty_ = true;  // the paused sign comes or goes
+}
+
+namespace {
+
+// A held step or rewind acts again after the first delay, then every period.
+struct HeldRepeat {
+    std::uint64_t firstMs;
+    std::uint64_t everyMs;
+};
+constexpr HeldRepeat kHeldStep = {300, 50};
+constexpr HeldRepeat kHeldRewind = {400, 250};
+
+}  // namespace
+
+bool SdlBackend::PracticeKeyDown(PracticeTool tool, bool repeat) {
+    if (!loop_.PracticeEnabled()) {
+        return false;
+    }
+    if (repeat) {
+        return true;  // a held key acts again by its own measure (RepeatHeldTools)
+    }
+    const std::uint64_t now = SDL_GetTicks64();
+    switch (tool) {
+        case PracticeTool::Pause:
+            loop_.TogglePause();
+            break;
+        case PracticeTool::Step:
+            loop_.Step();
+            heldStep_ = {true, now + kHeldStep.firstMs};
+            break;
+        case PracticeTool::Rewind:
+            loop_.Rewind();
+            heldRewind_ = {true, now + kHeldRewind.firstMs};
+            break;
+    }
+    return true;
+}
+
+void SdlBackend::PracticeKeyUp(PracticeTool tool) {
+    if (tool == PracticeTool::Step) {
+        heldStep_.held = false;
+    } else if (tool == PracticeTool::Rewind) {
+        heldRewind_.held = false;
+    }
+}
+
+void SdlBackend::RepeatHeldTools() {
+    const std::uint64_t now = SDL_GetTicks64();
+    if (heldStep_.held && now >= heldStep_.nextMs) {
+        loop_.Step();
+        heldStep_.nextMs = now + kHeldStep.everyMs;
+    }
+    if (heldRewind_.held && now >= heldRewind_.nextMs) {
+        loop_.Rewind();
+        heldRewind_.nextMs = now + kHeldRewind.everyMs;
+    }
+}
+
+std::optional<std::uint64_t> SdlBackend::MsUntilHeldRepeat() const {
+    std::optional<std::uint64_t> soonest;
+    const std::uint64_t now = SDL_GetTicks64();
+    for (const HeldTool* tool : {&heldStep_, &heldRewind_}) {
+        if (tool->held) {
+            const std::uint64_t wait = tool->nextMs > now ? tool->nextMs - now : 0;
+            soonest = soonest ? std::min(*soonest, wait) : wait;
+        }
+    }
+    return soonest;
 }
 
 void SdlBackend::StylusDown(int windowX, int windowY) {

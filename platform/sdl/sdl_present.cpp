@@ -10,10 +10,11 @@
 #include "platform/sdl/pictures_dir.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_backend_private.h"
+#include "platform/toolkit/host_overlay.h"
 #include "platform/window.h"
 
 std::optional<std::uint64_t> SdlBackend::MsUntilPresent() const {
-    if (!dirty_ || !window_ || loop_.Pacer().Paused()) {
+    if (!dirty_ || !window_ || loop_.Pacer().PausedFor(PauseReason::Hidden)) {
         return std::nullopt;
     }
     std::uint64_t now = SDL_GetTicks64();
@@ -22,14 +23,13 @@ std::optional<std::uint64_t> SdlBackend::MsUntilPresent() const {
 }
 
 std::optional<std::uint64_t> SdlBackend::Sooner(std::optional<std::uint64_t> a) const {
-    std::optional<std::uint64_t> b = MsUntilPresent();
-    if (!a) {
-        return b;
+    std::optional<std::uint64_t> soonest = a;
+    for (std::optional<std::uint64_t> b : {MsUntilPresent(), MsUntilHeldRepeat()}) {
+        if (b) {
+            soonest = soonest ? std::min(*soonest, *b) : *b;
+        }
     }
-    if (!b) {
-        return a;
-    }
-    return std::min(*a, *b);
+    return soonest;
 }
 
 void SdlBackend::PresentIfDue() {
@@ -44,6 +44,9 @@ void SdlBackend::Present() {
         return;
     }
     ComposeScreen(frame_.data());
+    if (loop_.ShowsPaused()) {
+        DrawPausedSign(frame_.data());
+    }
     presenter_.Present(frame_.data());
     lastPresentMs_ = SDL_GetTicks64();
     dirty_ = false;

@@ -40,9 +40,9 @@ class PlainCodec final : public KeyframeCodec {
 };
 
 // A keyframe is taken at the first wait at rest this long after the one before.
-constexpr std::uint64_t kKeyframeEveryMs = 2000;
+constexpr std::uint64_t kKeyframeEveryMs = 4000;
 // How much game time the history reaches back at least.
-constexpr std::uint64_t kKeptHistoryMs = 15 * 60 * 1000;
+constexpr std::uint64_t kKeptHistoryMs = 12 * 60 * 1000;
 
 // The loop's own state at a keyframe, beside the machine's.
 struct KeyframeLoop {

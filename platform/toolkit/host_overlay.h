@@ -1,0 +1,15 @@
+// What a host draws over the game's picture as it shows it: signs of its own tools, never part
+// of the game. They go onto the copy that is shown (the composed screen), never into a window's
+// surface, a screenshot or a state dump.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+// Where the paused sign stands on the picture: its box, right and bottom exclusive.
+constexpr RECT kPausedSignBox = {222, 3, 237, 19};
+
+// The sign of a paused game: two white bars on a dark box at the picture's top right.
+// `picture` is kClientWidth x kClientHeight pixels 0x00RRGGBB, row-major.
+void DrawPausedSign(std::uint32_t* picture);
