@@ -24,10 +24,11 @@ struct FloorOf {
     std::string_view floor;
 };
 constexpr FloorOf kFloors[] = {
-    {"BM_ShowGameScreen", "BM_MemcpyFrame"},     {"BM_ShowTitle", "BM_MemcpyFrame"},
-    {"BM_BlitSprite", "BM_CopySpriteRows"},      {"BM_DrawTextGameOver", "BM_BlendTextBox"},
-    {"BM_PostAndDispatch", "BM_QueueRoundTrip"}, {"BM_Present", "BM_UpscaleAndPush"},
-    {"BM_Level3Second", "BM_Level3Floor"},
+    {"BM_ShowGameScreen", "BM_MemcpyFrame"},      {"BM_ShowTitle", "BM_MemcpyFrame"},
+    {"BM_BlitSprite", "BM_CopySpriteRows"},       {"BM_DrawTextGameOver", "BM_BlendTextBox"},
+    {"BM_PostAndDispatch", "BM_QueueRoundTrip"},  {"BM_Present", "BM_UpscaleAndPush"},
+    {"BM_Level3Second", "BM_Level3Floor"},        {"BM_CaptureMachine", "BM_CopyMachineBytes"},
+    {"BM_RestoreMachine", "BM_CopyMachineBytes"},
 };
 
 // The q-quantile of sorted values, interpolated between the two nearest.

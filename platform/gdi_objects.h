@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -32,8 +33,8 @@
 enum class ObjectKind : std::uint8_t { Free, Pen, Brush, Font, Bitmap };
 
 // A slot of a table names its entry by `id`: the handle while the slot is in use; while it is
-// free, the generation its next handle will have, with the slot's bits 0, so that no handle
-// matches it.
+// free, an id with the slot's bits 0, which no handle matches (the generation its next handle
+// will have, which the free ring holds too).
 struct DrawingObject {
     const FontResource* font = nullptr;
     const std::uint32_t* sharedPixels = nullptr;  // bitmaps: the catalogue's, read-only
@@ -149,6 +150,28 @@ class SlotTable {
     // Slots taken at least once; every other one is free and all zero.
     int Made() const { return reserved + fresh_; }
 
+    // Calls visit(slot) for each slot in use: taken so far and not on the free ring. The
+    // reserved slots always are; when no other is (a drawing sequence gives back all it
+    // takes), the ring need not be gone through.
+    template <typename Visit>
+    void ForEachInUse(Visit visit) const {
+        if (Made() - count_ == reserved) {
+            for (int slot = 0; slot < reserved; ++slot) {
+                visit(slot);
+            }
+            return;
+        }
+        std::bitset<kSlotCount> free;
+        for (int i = 0, at = head_; i < count_; ++i, at = at + 1 == kSlotCount ? 0 : at + 1) {
+            free[static_cast<std::size_t>(SlotOfId(ring_[at]))] = true;
+        }
+        for (int slot = 0; slot < Made(); ++slot) {
+            if (!free[static_cast<std::size_t>(slot)]) {
+                visit(slot);
+            }
+        }
+    }
+
     // Every slot after the reserved ones as it was before its first use, by clear(entry).
     template <typename Clear>
     void Forget(Clear clear) {
@@ -161,54 +184,43 @@ class SlotTable {
         count_ = 0;
     }
 
-    // For a machine image: the slots taken so far with the id each holds, the free ring in
-    // its order, and the entries in use, each by writeLive(out, entry). At rest nearly every
-    // slot is free, so this is mostly two copies of ids.
+    // For a machine image: how many slots were taken so far, the free ring in its order (the
+    // handles the free slots give next), and the entries in use, each by writeLive(out,
+    // entry). A slot taken so far that is not on the ring is in use; at rest those are few,
+    // so the image is mostly the ring.
     template <typename WriteLive>
     void Write(ImageWriter& out, WriteLive writeLive) const {
-        const int made = Made();
         out.Value(fresh_);
         out.Value(count_);
         const int first = std::min(count_, kSlotCount - head_);
         out.Bytes(&ring_[head_], sizeof(std::uint32_t) * first);
         out.Bytes(&ring_[0], sizeof(std::uint32_t) * (count_ - first));
-        auto* ids = reinterpret_cast<std::uint32_t*>(out.Extend(sizeof(std::uint32_t) * made));
-        int live = 0;
-        for (int slot = 0; slot < made; ++slot) {
-            ids[slot] = entries_[slot].id;
-            live += entries_[slot].kind != decltype(entries_[slot].kind)::Free;
-        }
-        out.Value(live);
-        for (int slot = 0; slot < made; ++slot) {
-            if (entries_[slot].kind != decltype(entries_[slot].kind)::Free) {
-                out.Value(slot);
-                writeLive(out, entries_[slot]);
-            }
-        }
+        out.Value(Made() - count_);
+        ForEachInUse([&](int slot) {
+            out.Value(slot);
+            out.Value(entries_[slot].id);
+            writeLive(out, entries_[slot]);
+        });
     }
-    // Reads what Write wrote. Every other slot is made free by clear(entry), as it was
-    // before its first use when it was not taken yet.
+    // Reads what Write wrote: the entries in use now and not in the image are made free by
+    // clear(entry); the others free now stay as they are, as no handle finds a free entry.
     template <typename ReadLive, typename Clear>
     void Read(ImageReader& in, ReadLive readLive, Clear clear) {
-        const int madeNow = Made();
+        ForEachInUse([&](int slot) {
+            clear(entries_[slot]);
+            entries_[slot].id = 0;
+        });
         fresh_ = std::clamp(in.Value<int>(), 0, kSlotCount - reserved);
         count_ = std::clamp(in.Value<int>(), 0, kSlotCount);
         head_ = 0;
         in.Bytes(ring_.data(), sizeof(std::uint32_t) * count_);
-        const int made = Made();
-        for (int slot = 0; slot < std::max(made, madeNow); ++slot) {
-            Entry& entry = entries_[slot];
-            entry.id = slot < made ? in.Value<std::uint32_t>() : 0;
-            if (entry.kind != decltype(entry.kind)::Free) {
-                clear(entry);
-            }
-        }
         for (int live = in.Value<int>(); live > 0 && in.Ok(); --live) {
             const int slot = in.Value<int>();
-            if (slot < 0 || slot >= made) {
+            if (slot < 0 || slot >= Made()) {
                 in.Fail();
                 return;
             }
+            entries_[slot].id = in.Value<std::uint32_t>();
             readLive(in, entries_[slot]);
         }
     }

@@ -16,7 +16,7 @@ constexpr std::uint32_t kImageMagic = 0x4D4C5346;  // "FSLM"
 // What makes an image this run's: the magic, where this very procedure was loaded (which
 // differs from run to run and program to program), the record's size and the image's length.
 struct ImageHeader {
-    std::uint32_t magic = kImageMagic;
+    std::uint64_t magic = kImageMagic;  // 64 bits: the header has no padding
     const void* program = nullptr;
     std::uint64_t recordSize = 0;
     std::uint64_t length = 0;

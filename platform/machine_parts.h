@@ -2,6 +2,8 @@
 // (machine.cpp puts the parts together). Not for the game, nor the backends.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -26,10 +28,12 @@ class ImageWriter {
         image_.resize(at + size);
         return image_.data() + at;
     }
+    // A value's own bytes; of a pointer, the address (valid in this run only).
     template <typename T>
     void Value(const T& value) {
-        static_assert(std::is_trivially_copyable_v<T>);
-        Bytes(&value, sizeof value);
+        // NOLINTNEXTLINE(bugprone-sizeof-expression): the bytes of T itself, pointers included
+        const auto bytes = std::bit_cast<std::array<std::uint8_t, sizeof(T)>>(value);
+        Bytes(bytes.data(), bytes.size());
     }
     template <typename T>
     void Values(const T* values, std::size_t count) {
@@ -68,10 +72,10 @@ class ImageReader {
     }
     template <typename T>
     T Value() {
-        static_assert(std::is_trivially_copyable_v<T>);
-        T value;
-        Bytes(&value, sizeof value);
-        return value;
+        // NOLINTNEXTLINE(bugprone-sizeof-expression): the bytes of T itself, as written
+        std::array<std::uint8_t, sizeof(T)> bytes;
+        Bytes(bytes.data(), bytes.size());
+        return std::bit_cast<T>(bytes);
     }
     // A count written by ImageWriter::Values, refused when more than `most` (or than the rest
     // of the image holds) of elements of `size` bytes.

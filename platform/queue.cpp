@@ -66,16 +66,31 @@ class MessageRing {
         count_ = 0;
     }
 
+    // Field by field: an image holds no padding, so the same queue gives the same bytes.
     void Write(ImageWriter& out) {
         out.Value(static_cast<std::uint64_t>(count_));
         for (std::size_t i = 0; i < count_; ++i) {
-            out.Value(at(i));
+            const MSG& m = at(i);
+            out.Value(m.hwnd);
+            out.Value(m.message);
+            out.Value(m.wParam);
+            out.Value(m.lParam);
+            out.Value(m.time);
+            out.Value(m.pt);
         }
     }
     void Read(ImageReader& in) {
         clear();
-        for (std::size_t i = in.Count(sizeof(MSG), SIZE_MAX); i > 0; --i) {
-            Append() = in.Value<MSG>();
+        constexpr std::size_t kWritten = sizeof(HWND) + sizeof(UINT) + sizeof(WPARAM) +
+                                         sizeof(LPARAM) + sizeof(DWORD) + sizeof(POINT);
+        for (std::size_t i = in.Count(kWritten, SIZE_MAX); i > 0; --i) {
+            MSG& m = Append();
+            m.hwnd = in.Value<HWND>();
+            m.message = in.Value<UINT>();
+            m.wParam = in.Value<WPARAM>();
+            m.lParam = in.Value<LPARAM>();
+            m.time = in.Value<DWORD>();
+            m.pt = in.Value<POINT>();
         }
     }
 
@@ -462,7 +477,16 @@ void WriteQueue(ImageWriter& out) {
     posted.Write(out);
     input.Write(out);
     ticks.Write(out);
-    out.Values(timers.data(), timers.size());
+    out.Value(static_cast<std::uint64_t>(timers.size()));
+    for (const Timer& t : timers) {
+        out.Value(t.window);
+        out.Value(t.id);
+        out.Value(t.period);
+        out.Value(t.due);
+        out.Value(t.startOrder);
+        out.Value(t.running);
+        out.Value(t.tickWaiting);
+    }
     out.Value(startCounter);
     out.Value(quitQueued);
 }
@@ -471,7 +495,18 @@ void ReadQueue(ImageReader& in) {
     posted.Read(in);
     input.Read(in);
     ticks.Read(in);
-    in.Values(&timers, SIZE_MAX);
+    constexpr std::size_t kWritten =
+        sizeof(HWND) + sizeof(std::uintptr_t) + 3 * sizeof(std::uint64_t) + 2 * sizeof(bool);
+    timers.resize(in.Count(kWritten, SIZE_MAX));
+    for (Timer& t : timers) {
+        t.window = in.Value<HWND>();
+        t.id = in.Value<std::uintptr_t>();
+        t.period = in.Value<std::uint64_t>();
+        t.due = in.Value<std::uint64_t>();
+        t.startOrder = in.Value<std::uint64_t>();
+        t.running = in.Value<bool>();
+        t.tickWaiting = in.Value<bool>();
+    }
     startCounter = in.Value<std::uint64_t>();
     quitQueued = in.Value<bool>();
     TimersChanged();

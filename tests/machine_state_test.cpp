@@ -184,3 +184,41 @@ TEST(MachineImage, RefusesWhatItDidNotCapture) {
 }
 
 }  // namespace
+
+// Objects held at rest (none are in the game, every drawing sequence gives back what it takes)
+// come back with their handles, selections and own pixels; those made after the capture are
+// gone, and the next handles are those that followed it.
+TEST(MachineImage, ObjectsHeldAtTheCaptureComeBack) {
+    constexpr int kFloorPicture = 110;
+    ResetPlatform();
+    const HDC memory = CreateCompatibleDC(nullptr);
+    const HBITMAP picture = LoadBitmapW(HINSTANCE(1), kFloorPicture);
+    ASSERT_TRUE(picture);
+    SelectObject(memory, picture);
+    const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    SelectObject(memory, red);
+    Rectangle(memory, 0, 0, 5, 5);  // the bitmap takes its own pixels
+    const HPEN gone = CreatePen(PS_SOLID, 1, 0);
+    DeleteObject(gone);
+
+    MachineImage image;
+    CaptureMachine(&image);
+    const HBRUSH next = CreateSolidBrush(RGB(0, 0, 255));
+    const HPEN nextPen = CreatePen(PS_SOLID, 2, 0);
+    SelectObject(memory, next);
+    Rectangle(memory, 0, 0, 5, 5);
+    DeleteObject(red);
+    DeleteDC(memory);
+
+    ASSERT_TRUE(RestoreMachine(image));
+    EXPECT_EQ(GetPixel(memory, 2, 2), RGB(255, 0, 0)) << "its own pixels as they were";
+    EXPECT_FALSE(DeleteObject(gone));
+    EXPECT_TRUE(DeleteObject(next) == FALSE) << "made after the capture: stale";
+    EXPECT_EQ(CreateSolidBrush(RGB(0, 0, 255)), next);
+    EXPECT_EQ(CreatePen(PS_SOLID, 2, 0), nextPen);
+    // Still selected into the context: deleting it waits for the context to let go.
+    EXPECT_TRUE(DeleteObject(red));
+    EXPECT_EQ(GetPixel(memory, 2, 2), RGB(255, 0, 0));
+    EXPECT_TRUE(DeleteDC(memory));
+    ResetPlatform();
+}

@@ -62,9 +62,9 @@ Ended Play(std::vector<LoopEvent> events, EventTimes times, std::uint64_t nearMs
 std::vector<LoopEvent> RecordedGame(const char* name, std::uint64_t until) {
     Script script;
     std::string error;
-    EXPECT_TRUE(LoadScript(std::string(FUSELARK_SOURCE_DIR "/tests/golden/") + name, GameWorld(),
-                           &script, &error))
-        << error;
+    std::string path = FUSELARK_SOURCE_DIR "/tests/golden/";
+    path += name;
+    EXPECT_TRUE(LoadScript(path, GameWorld(), &script, &error)) << error;
     std::vector<LoopEvent> events = EventsOfScript(script);
     std::erase_if(events, [until](const LoopEvent& e) { return e.at >= until; });
     events.push_back({until, Close});

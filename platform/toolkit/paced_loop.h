@@ -58,6 +58,16 @@ class EventSource {
     virtual void Rewound(std::uint64_t /*from*/, std::uint64_t /*to*/) {}
 };
 
+// A rewind under way: the game played on at full speed from a keyframe to the moment gone back
+// to.
+struct RewindCatchUp {
+    std::uint64_t from = 0;  // the game time the rewind was asked for at
+    std::uint64_t target = 0;
+    std::optional<ScriptFeeder> log;  // the inputs to play again, when not a replay
+    ScriptFeeder* feeder = nullptr;   // the log, or the replay
+    bool feederOver = false;
+};
+
 class PacedLoop {
  public:
     // recorder and replay may be null.
@@ -135,12 +145,5 @@ class PacedLoop {
     MachineImage scratch_;
     int stepsAsked_ = 0;
     int rewindsAsked_ = 0;
-    struct CatchUp {
-        std::uint64_t from = 0;
-        std::uint64_t target = 0;
-        std::optional<ScriptFeeder> log;  // the inputs to play again, when not a replay
-        ScriptFeeder* feeder = nullptr;   // the log, or the replay
-        bool feederOver = false;
-    };
-    std::optional<CatchUp> catchUp_;
+    std::optional<RewindCatchUp> catchUp_;
 };

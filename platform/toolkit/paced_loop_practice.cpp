@@ -85,7 +85,7 @@ bool PacedLoop::StartRewind() {
     history_->ForgetInputsFrom(start.loop.inputs);
     lastPress_ = start.loop.lastPress;
     lastStamp_ = start.loop.lastStamp;
-    CatchUp& catchUp = catchUp_.emplace();
+    RewindCatchUp& catchUp = catchUp_.emplace();
     catchUp.from = now;
     catchUp.target = std::max(now > back ? now - back : 0, start.loop.clock);
     if (replay_ && start.loop.replay) {
@@ -102,7 +102,7 @@ bool PacedLoop::StartRewind() {
 }
 
 void PacedLoop::CatchUpWait(bool hasDeadline, std::uint64_t deadline) {
-    CatchUp& catchUp = *catchUp_;
+    RewindCatchUp& catchUp = *catchUp_;
     while (!catchUp.feederOver) {
         const FeedStep step =
             catchUp.feeder->Next(LogicalNow(), hasDeadline, deadline, catchUp.target);

@@ -1,0 +1,186 @@
+// The practice tools' costs: capturing and restoring the whole machine beside a copy of the
+// bytes it holds, the time from the rewind key to the picture of the moment gone back to, and
+// the history a ten-minute game keeps.
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+#include "app/game_state.h"
+#include "bench/level3_play.h"
+#include "platform/backend.h"
+#include "platform/machine.h"
+#include "platform/platform.h"
+#include "platform/sdl/zstd_codec.h"
+#include "platform/toolkit/paced_loop.h"
+
+namespace {
+
+// The machine as level 3 leaves it after a few seconds of play: five enemies under way.
+void PlayIntoLevel3() {
+    StartLevel3Play();
+    PlayLevel3For(5000);
+}
+
+void BM_CaptureMachine(benchmark::State& state) {
+    PlayIntoLevel3();
+    MachineImage image;
+    for (auto _ : state) {
+        CaptureMachine(&image);
+        benchmark::DoNotOptimize(image.data());
+    }
+    state.counters["bytes"] = static_cast<double>(image.size());
+}
+BENCHMARK(BM_CaptureMachine)->Unit(benchmark::kMicrosecond);
+
+void BM_RestoreMachine(benchmark::State& state) {
+    PlayIntoLevel3();
+    MachineImage image;
+    CaptureMachine(&image);
+    for (auto _ : state) {
+        if (!RestoreMachine(image)) {
+            state.SkipWithError("the image was refused");
+            break;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["bytes"] = static_cast<double>(image.size());
+}
+BENCHMARK(BM_RestoreMachine)->Unit(benchmark::kMicrosecond);
+
+// The floor of both: as many bytes copied from one buffer to another.
+void BM_CopyMachineBytes(benchmark::State& state) {
+    PlayIntoLevel3();
+    MachineImage image;
+    CaptureMachine(&image);
+    std::vector<std::uint8_t> copy(image.size());
+    for (auto _ : state) {
+        std::memcpy(copy.data(), image.data(), image.size());
+        benchmark::ClobberMemory();
+    }
+    state.counters["bytes"] = static_cast<double>(image.size());
+}
+BENCHMARK(BM_CopyMachineBytes)->Unit(benchmark::kMicrosecond);
+
+// The window's loop with the practice tools on, over a real clock that jumps: the game plays
+// as fast as it can, every wait reaching its deadline at once.
+class JumpingClock final : public RealClock, public EventSource {
+ public:
+    std::uint64_t NowMs() override { return now_; }
+    void TakeEvents() override {}
+    void WaitForEvent(std::optional<std::uint64_t> timeoutMs) override {
+        now_ += timeoutMs.value_or(1);
+    }
+    void TakeScreenshot() override {}
+    void Rewound(std::uint64_t /*from*/, std::uint64_t /*to*/) override { rewound = true; }
+
+    bool rewound = false;
+
+ private:
+    std::uint64_t now_ = 0;
+};
+
+constexpr UINT kStopMessage = WM_USER + 0x3F01;  // to no window: the end of a span
+
+class PracticeBackend final : public Backend {
+ public:
+    PracticeBackend() : loop_(clock_, clock_, nullptr, nullptr) { loop_.EnablePractice(codec_); }
+
+    void WaitForInput(bool hasDeadline, std::uint64_t deadline) override {
+        if (LogicalNow() >= until_ || (stopWhenRewound_ && clock_.rewound)) {
+            PostMessageW(nullptr, kStopMessage, 0, 0);
+            return;
+        }
+        loop_.WaitForInput(hasDeadline, deadline);
+    }
+    void SleepFor(std::uint32_t ms) override { loop_.SleepFor(ms); }
+
+    // Plays on for ms of game time, or until a rewind has put the game back.
+    void Play(std::uint64_t ms, bool untilRewound = false) {
+        until_ = LogicalNow() + ms;
+        stopWhenRewound_ = untilRewound;
+        clock_.rewound = false;
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0)) {
+            if (!message.hwnd && message.message == kStopMessage) {
+                break;
+            }
+            game.elapsedTime = 0;  // the panel's clock never runs out
+            DispatchMessageW(&message);
+        }
+    }
+
+    PacedLoop& Loop() { return loop_; }
+
+ private:
+    JumpingClock clock_;
+    ZstdCodec codec_;
+    PacedLoop loop_;
+    std::uint64_t until_ = 0;
+    bool stopWhenRewound_ = false;
+};
+
+// From the rewind key to the picture of the moment a minute back, on level 3 at its busiest:
+// the keyframe unpacked and put back, the game played on from it to the moment, the screen
+// composed.
+void BM_RewindOneMinute(benchmark::State& state) {
+    std::vector<std::uint32_t> picture(static_cast<std::size_t>(kClientWidth) * kClientHeight);
+    for (auto _ : state) {
+        state.PauseTiming();
+        PlayIntoLevel3();
+        std::optional<PracticeBackend> backend;
+        backend.emplace();
+        InstallBackend(&*backend);
+        backend->Play(70'000);
+        const std::uint64_t before = LogicalNow();
+        state.ResumeTiming();
+        for (int press = 0; press < 12; ++press) {
+            backend->Loop().Rewind();
+        }
+        backend->Play(UINT64_MAX / 2, true);
+        ComposeScreen(picture.data());
+        state.PauseTiming();
+        if (LogicalNow() + 60'000 != before) {
+            state.SkipWithError("the rewind did not go back a minute");
+        }
+        InstallBackend(nullptr);
+        backend.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RewindOneMinute)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+std::size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Ten minutes of level 3 with the practice tools on: the bytes the history holds, and what the
+// process's resident size grew by (the machine itself and the game were there before).
+void BM_HistoryOfTenMinutes(benchmark::State& state) {
+    std::size_t kept = 0;
+    std::size_t grown = 0;
+    std::size_t keyframes = 0;
+    for (auto _ : state) {
+        PlayIntoLevel3();
+        PracticeBackend backend;
+        InstallBackend(&backend);
+        const std::size_t before = ResidentBytes();
+        backend.Play(10 * 60 * 1000);
+        grown = ResidentBytes() - before;
+        kept = backend.Loop().History()->Bytes();
+        keyframes = backend.Loop().History()->KeyframeCount();
+        InstallBackend(nullptr);
+    }
+    state.counters["history_MB"] = static_cast<double>(kept) / 1e6;
+    state.counters["resident_growth_MB"] = static_cast<double>(grown) / 1e6;
+    state.counters["keyframes"] = static_cast<double>(keyframes);
+}
+BENCHMARK(BM_HistoryOfTenMinutes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
