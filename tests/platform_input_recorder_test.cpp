@@ -274,7 +274,7 @@ TEST(InputRecorder, CuttingBackAPipeStopsTheRecording) {
     recorder.Finish(300);
     EXPECT_EQ(failure, "cannot cut back;");
     EXPECT_EQ(errors.str(), "fuselark: recording stopped: " + fifo.path +
-                                ": cannot cut back: it is not a file (the game goes on)\n");
+                                ": cannot cut back: it is not a regular file (the game goes on)\n");
     char got[256] = {};
     const std::string sent = std::string(kHeader) + "at 100\nkeydown UP\n";
     EXPECT_EQ(read(fifo.reader, got, sizeof got), static_cast<ssize_t>(sent.size()));

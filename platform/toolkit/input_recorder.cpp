@@ -158,7 +158,7 @@ bool InputRecorder::CutBack(std::size_t inputs) {
         return false;
     }
     if (!canCut_) {
-        Stop("cannot cut back", "it is not a file", "cannot cut back");
+        Stop("cannot cut back", "it is not a regular file", "cannot cut back");
         return false;
     }
     const std::uint64_t end = inputs == 0 ? headerEnd_ : inputEnds_[inputs - 1];

@@ -10,6 +10,9 @@
 
 #include "platform/window.h"
 
+// A recording of hours is millions of commands: each stays this small.
+static_assert(sizeof(ScriptCommand) == 24);
+
 namespace {
 
 // Each command's name, how many arguments follow it and the usage shown when the count is off.
