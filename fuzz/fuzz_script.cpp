@@ -22,11 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const ScriptCommand& command : script.commands) {
         if (command.op == ScriptOp::Board) {
-            world.loadBoard(command.board);
+            world.loadBoard(script.BoardOf(command));
         } else if (command.op == ScriptOp::Set) {
-            WriteFieldValue(*command.field.field, command.field.element, command.value);
+            const FieldRef& field = script.FieldOf(command);
+            WriteFieldValue(*field.field, field.element, script.ValueOf(command));
         } else if (command.op == ScriptOp::Expect) {
-            ReadFieldValue(*command.field.field, command.field.element);
+            ReadFieldValue(*script.FieldOf(command).field, script.FieldOf(command).element);
         }
     }
     return 0;

@@ -1,11 +1,23 @@
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
+#include "app/game_state.h"
+#include "platform/headless/runner.h"
 #include "platform/toolkit/input_recorder.h"
 #include "platform/toolkit/script.h"
+#include "platform/toolkit/state_dump.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -22,6 +34,61 @@ std::string TempPath(const char* name) {
         .string();
 }
 
+std::size_t Lines(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+const char kHeader[] = "# A game recorded by fuselark.\nseed 7\n";
+
+// One input of a recording: a key, or the stylus down or up at (30, 245), Start on the title.
+struct Input {
+    std::uint64_t ms;
+    UINT message;
+    WPARAM key;
+};
+
+void RecordAll(InputRecorder& recorder, std::initializer_list<Input> inputs) {
+    for (const Input& input : inputs) {
+        recorder.Record(input.ms, input.message, input.key, MAKELPARAM(30, 245));
+    }
+}
+
+// The game's record as JSON after playing a recording headless, without its handles, whose
+// numbers run on from one game to the next.
+std::string PlayedState(const std::string& recording) {
+    Script script;
+    std::string error;
+    EXPECT_TRUE(LoadScript(recording, GameWorld(), &script, &error)) << error;
+    const PlayResult result = PlayScript(std::move(script), GameWorld(), PlayOutputs{}, [] {
+        game = GameState{};
+        return WinMain(HINSTANCE(1), nullptr, nullptr, 0);
+    });
+    EXPECT_EQ(result.status, 0) << result.message;
+    std::vector<InspectField> fields;
+    const InspectTable& all = GameFields();
+    std::copy_if(all.fields, all.fields + all.count, std::back_inserter(fields),
+                 [](const InspectField& field) { return field.type != FieldType::Handle; });
+    return StateDumpJson(InspectTable{fields.data(), static_cast<int>(fields.size())});
+}
+
+// A FIFO with a reader of the test's own, which never reads.
+struct Fifo {
+    std::string path = TempPath("fuselark-record.fifo");
+    int reader = -1;
+    Fifo() {
+        std::filesystem::remove(path);
+        if (mkfifo(path.c_str(), 0600) == 0) {
+            reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+        }
+    }
+    ~Fifo() {
+        if (reader >= 0) {
+            close(reader);
+        }
+        std::filesystem::remove(path);
+    }
+};
+
 }  // namespace
 
 TEST(InputRecorder, WritesAScriptThatParsesBackToTheSameInputs) {
@@ -37,6 +104,7 @@ TEST(InputRecorder, WritesAScriptThatParsesBackToTheSameInputs) {
         recorder.Record(4410, WM_KEYUP, VK_RIGHT, 0);
         recorder.Record(4500, WM_KEYDOWN, 0x41, 0);  // no name: its number
         recorder.Record(4501, WM_TIMER, 3, 0);       // not input: not written
+        EXPECT_EQ(recorder.Inputs(), 6u);
         recorder.Finish(9000);
     }
     EXPECT_EQ(errors.str(), "");
@@ -73,29 +141,165 @@ TEST(InputRecorder, WritesAScriptThatParsesBackToTheSameInputs) {
     std::filesystem::remove(path);
 }
 
-TEST(InputRecorder, AWriteErrorIsReportedOnceAndTheGameGoesOn) {
+// Nothing can be recorded there: Start says so in one line, and nothing is recorded later.
+TEST(InputRecorder, ARecordingThatCannotBeMadeIsRefusedByStart) {
+    Fifo unread;
+    close(std::exchange(unread.reader, -1));  // no reader at all
     struct Case {
-        const char* what;
         std::string path;
         const char* reason;
+        const char* failure;
     };
     const Case cases[] = {
-        {"disk full", "/dev/full", "No space left on device"},
-        {"no such folder", TempPath("no-such-folder") + "/game.scn", "No such file or directory"},
+        {"/dev/full", "No space left on device", "disk full"},
+        {TempPath("no-such-folder") + "/game.scn", "No such file or directory",
+         "no such file or directory"},
+        {unread.path, "nothing reads from it", "nothing reads from it"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
         std::ostringstream errors;
         InputRecorder recorder(errors);
-        recorder.Start(c.path, 1);
-        for (int i = 0; i < 5; ++i) {
-            recorder.Record(100 + i, WM_KEYDOWN, VK_UP, 0);
-        }
+        EXPECT_FALSE(recorder.Start(c.path, 1));
+        recorder.Record(100, WM_KEYDOWN, VK_UP, 0);
         recorder.Finish(200);
-        EXPECT_FALSE(recorder.Recording()) << c.what;
-        std::string text = errors.str();
-        EXPECT_NE(text.find("fuselark: recording stopped: " + c.path), std::string::npos)
-            << c.what << ": " << text;
-        EXPECT_NE(text.find(c.reason), std::string::npos) << c.what << ": " << text;
-        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << c.what << ": " << text;
+        EXPECT_FALSE(recorder.Recording());
+        EXPECT_EQ(recorder.Inputs(), 0u);
+        EXPECT_EQ(recorder.Failure(), c.failure);
+        EXPECT_EQ(errors.str(), "fuselark: cannot record to " + c.path + ": " + c.reason + "\n");
+    }
+}
+
+// A file that stops taking bytes in the middle of an input (a disk filling up; here the
+// process's limit on a file's size) keeps the inputs before it whole: the half input is cut
+// off again, reported once, and recording stops.
+TEST(InputRecorder, AFailedWriteLeavesOnlyWholeLines) {
+    const std::string path = TempPath("fuselark-record-limited.scn");
+    const std::string firstInput = "at 2307\npress 30 245\n";
+    rlimit before = {};
+    getrlimit(RLIMIT_FSIZE, &before);
+    auto* const oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a write past it fails instead
+    std::ostringstream errors;
+    std::string failure;
+    int failures = 0;
+    {
+        InputRecorder recorder(errors);
+        recorder.OnFailure([&](const std::string& what) {
+            failure = what;
+            ++failures;
+        });
+        ASSERT_TRUE(recorder.Start(path, 7));
+        rlimit limited = before;
+        limited.rlim_cur = sizeof kHeader - 1 + firstInput.size() + 10;  // inside the second
+        setrlimit(RLIMIT_FSIZE, &limited);
+        RecordAll(
+            recorder,
+            {{2307, WM_LBUTTONDOWN, 0}, {2391, WM_LBUTTONUP, 0}, {4000, WM_KEYDOWN, VK_RIGHT}});
+        recorder.Finish(9000);
+        setrlimit(RLIMIT_FSIZE, &before);
+        EXPECT_EQ(recorder.Inputs(), 1u);
+        EXPECT_FALSE(recorder.Recording());
+    }
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(ReadAll(path), kHeader + firstInput);
+    EXPECT_EQ(failure, "file too large");
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(errors.str(), "fuselark: recording stopped: " + path +
+                                ": cannot write: File too large (the game goes on)\n");
+    std::filesystem::remove(path);
+}
+
+// Cut back to nothing, to the middle, then recorded on: the file is the recording of a game
+// that never had the inputs cut off, and plays to the same end; those inputs did matter.
+TEST(InputRecorder, CutBackLeavesTheRecordingOfAGameWithoutTheCutInputs) {
+    const std::initializer_list<Input> start = {{1000, WM_LBUTTONDOWN, 0}, {1100, WM_LBUTTONUP, 0}};
+    const std::initializer_list<Input> longDown = {{5000, WM_KEYDOWN, VK_DOWN},
+                                                   {6500, WM_KEYUP, VK_DOWN}};
+    const std::initializer_list<Input> down = {{5000, WM_KEYDOWN, VK_DOWN},
+                                               {5400, WM_KEYUP, VK_DOWN}};
+    const std::string cut = TempPath("fuselark-cut.scn");
+    const std::string straight = TempPath("fuselark-straight.scn");
+    const std::string uncut = TempPath("fuselark-uncut.scn");
+    std::ostringstream errors;
+    {
+        InputRecorder recorder(errors);
+        ASSERT_TRUE(recorder.Start(cut, 7));
+        RecordAll(recorder, longDown);
+        EXPECT_FALSE(recorder.CutBack(3));  // more than it holds: nothing changes
+        EXPECT_EQ(recorder.Inputs(), 2u);
+        EXPECT_TRUE(recorder.CutBack(0));
+        EXPECT_EQ(recorder.Inputs(), 0u);
+        EXPECT_EQ(ReadAll(cut), kHeader);
+        RecordAll(recorder, start);
+        RecordAll(recorder, longDown);
+        EXPECT_TRUE(recorder.CutBack(2));
+        RecordAll(recorder, down);
+        EXPECT_EQ(recorder.Inputs(), 4u);
+        recorder.Finish(7000);
+        EXPECT_FALSE(recorder.CutBack(0));  // finished
+    }
+    for (const auto& [path, parts] :
+         {std::pair{straight, std::vector{start, down}}, {uncut, {start, longDown, down}}}) {
+        InputRecorder recorder(errors);
+        ASSERT_TRUE(recorder.Start(path, 7));
+        for (const auto& part : parts) {
+            RecordAll(recorder, part);
+        }
+        recorder.Finish(7000);
+    }
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(ReadAll(cut), ReadAll(straight));
+    const std::string state = PlayedState(cut);
+    EXPECT_EQ(state, PlayedState(straight));
+    EXPECT_NE(state, PlayedState(uncut));
+    for (const std::string& path : {cut, straight, uncut}) {
+        std::filesystem::remove(path);
+    }
+}
+
+// A pipe cannot be cut: said once, recording stops, and the game goes on.
+TEST(InputRecorder, CuttingBackAPipeStopsTheRecording) {
+    Fifo fifo;
+    ASSERT_GE(fifo.reader, 0);
+    std::ostringstream errors;
+    InputRecorder recorder(errors);
+    std::string failure;
+    recorder.OnFailure([&](const std::string& what) { failure += what + ";"; });
+    ASSERT_TRUE(recorder.Start(fifo.path, 7));
+    recorder.Record(100, WM_KEYDOWN, VK_UP, 0);
+    EXPECT_FALSE(recorder.CutBack(0));
+    EXPECT_FALSE(recorder.Recording());
+    recorder.Record(200, WM_KEYUP, VK_UP, 0);
+    EXPECT_FALSE(recorder.CutBack(0));
+    recorder.Finish(300);
+    EXPECT_EQ(failure, "cannot cut back;");
+    EXPECT_EQ(errors.str(), "fuselark: recording stopped: " + fifo.path +
+                                ": cannot cut back: it is not a regular file (the game goes on)\n");
+    char got[256] = {};
+    const std::string sent = std::string(kHeader) + "at 100\nkeydown UP\n";
+    EXPECT_EQ(read(fifo.reader, got, sizeof got), static_cast<ssize_t>(sent.size()));
+    EXPECT_EQ(std::string(got), sent);
+}
+
+// The reader of a FIFO that goes away, or stops reading, stops the recording; the program
+// is never ended by the signal such a write raises, nor held up by a full pipe.
+TEST(InputRecorder, APipeWhoseReaderGoesAwayOrFallsBehindStopsTheRecording) {
+    for (const bool readerCloses : {true, false}) {
+        SCOPED_TRACE(readerCloses ? "reader gone" : "reader behind");
+        Fifo fifo;
+        ASSERT_GE(fifo.reader, 0);
+        std::ostringstream errors;
+        InputRecorder recorder(errors);
+        ASSERT_TRUE(recorder.Start(fifo.path, 7));
+        if (readerCloses) {
+            close(std::exchange(fifo.reader, -1));
+        }
+        for (std::uint64_t ms = 0; ms < 100'000 && recorder.Recording(); ++ms) {
+            recorder.Record(ms, WM_KEYDOWN, VK_UP, 0);
+        }
+        EXPECT_FALSE(recorder.Recording());
+        EXPECT_EQ(recorder.Failure(),
+                  readerCloses ? "nothing reads it any more" : "its reader does not keep up");
+        EXPECT_EQ(Lines(errors.str()), 1u) << errors.str();
     }
 }

@@ -2,11 +2,16 @@
 // the same input again end where a run without it ends; a paused game holds still and steps
 // through a walk exactly as it plays it.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "app/game_state.h"
+#include "platform/headless/runner.h"
 #include "platform/random.h"
 #include "platform/toolkit/state_dump.h"
 #include "platform/window.h"
@@ -16,47 +21,91 @@ namespace {
 
 using enum LoopEvent::Kind;
 
+std::string TempPath(const char* name) {
+    return (std::filesystem::temp_directory_path() /
+            ("fuselark-practice-" + std::string(name) + "-" + std::to_string(getpid()) + ".scn"))
+        .string();
+}
+
 std::vector<std::uint32_t> Screen() {
     std::vector<std::uint32_t> screen(static_cast<std::size_t>(kClientWidth) * kClientHeight);
     ComposeScreen(screen.data());
     return screen;
 }
 
-struct Ended {
+// The last moment of a game, as the close comes: what the game was then.
+struct Moment {
+    std::uint64_t clock = 0;
+    MachineImage machine;
     std::string dump;
     std::vector<std::uint32_t> screen;
+};
+
+struct Ended {
+    Moment last;
     std::uint64_t gameMs = 0;
     std::uint64_t realMs = 0;
-    MachineImage near;  // the machine at the first wait at or after nearMs
     std::vector<FakeSystem::Rewind> rewinds;
     std::vector<LoopBackend::Pause> sleeps;
 };
 
 constexpr std::uint64_t kSeed = 6;
 
-// Plays the game on the faked system with the practice tools on.
-Ended Play(std::vector<LoopEvent> events, EventTimes times, std::uint64_t nearMs) {
+// Plays the game on the faked system with the practice tools on, recording it to
+// `recording` when given.
+Ended Play(std::vector<LoopEvent> events, EventTimes times, const std::string& recording = "") {
     ResetPlatform();
     game = GameState{};
     SeedRandom(kSeed);
+    std::ostringstream errors;
+    InputRecorder recorder(errors);
+    if (!recording.empty()) {
+        EXPECT_TRUE(recorder.Start(recording, kSeed));
+    }
     PlainCodec codec;
     FakeSystem system(std::move(events), times);
-    LoopBackend backend(system, nullptr, nullptr);
+    LoopBackend backend(system, recording.empty() ? nullptr : &recorder, nullptr);
     backend.Loop().EnablePractice(codec);
     Ended ended;
-    system.eachWait = [&] {
-        if (ended.near.empty() && LogicalNow() >= nearMs) {
-            CaptureMachine(&ended.near);
-        }
+    system.atClose = [&] {
+        ended.last.clock = LogicalNow();
+        CaptureMachine(&ended.last.machine);
+        ended.last.dump = StateDumpJson(GameFields());
+        ended.last.screen = Screen();
     };
     WinMain(HINSTANCE(1), nullptr, nullptr, 0);
-    ended.dump = StateDumpJson(GameFields());
-    ended.screen = Screen();
+    recorder.Finish(LogicalNow());
+    EXPECT_EQ(errors.str(), "");
     ended.gameMs = LogicalNow();
     ended.realMs = system.clock.now;
     ended.rewinds = system.rewinds;
     ended.sleeps = backend.sleeps;
     return ended;
+}
+
+// The recording played headless up to a game time: the state there and the picture.
+Moment ReplayHeadlessUntil(const std::string& recording, std::uint64_t until) {
+    std::ifstream file(recording);
+    std::string text;
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("at ", 0) == 0 && std::stoull(line.substr(3)) > until) {
+            break;
+        }
+        text += line + "\n";
+    }
+    text += "at " + std::to_string(until) + "\n";
+    Script script;
+    std::string error;
+    EXPECT_TRUE(ParseScript(recording, text, GameWorld(), &script, &error)) << error;
+    game = GameState{};
+    Moment there;
+    PlayScript(std::move(script), GameWorld(), PlayOutputs{},
+               [] { return WinMain(HINSTANCE(1), nullptr, nullptr, 0); });
+    there.clock = LogicalNow();
+    there.dump = StateDumpJson(GameFields());
+    there.screen = Screen();
+    ResetPlatform();
+    return there;
 }
 
 std::vector<LoopEvent> RecordedGame(const char* name, std::uint64_t until) {
@@ -73,9 +122,8 @@ std::vector<LoopEvent> RecordedGame(const char* name, std::uint64_t until) {
 
 TEST(Practice, ARewindAndTheSameInputAgainEndWhereARunWithoutItEnds) {
     constexpr std::uint64_t kEnd = 150'000;
-    constexpr std::uint64_t kNear = kEnd - 1000;
     const std::vector<LoopEvent> game = RecordedGame("random_6.scn", kEnd);
-    const Ended straight = Play(game, EventTimes::EventsByGameTime, kNear);
+    const Ended straight = Play(game, EventTimes::EventsByGameTime);
 
     struct Asked {
         std::uint64_t at;
@@ -90,11 +138,22 @@ TEST(Practice, ARewindAndTheSameInputAgainEndWhereARunWithoutItEnds) {
     for (const Asked& a : asked) {
         rewound.push_back({a.at, Rewind, 0, a.presses});
     }
-    const Ended played = Play(rewound, EventTimes::EventsByGameTime, kNear);
+    const std::string recording = TempPath("rewound");
+    const Ended played = Play(rewound, EventTimes::EventsByGameTime, recording);
     EXPECT_EQ(played.gameMs, straight.gameMs);
-    EXPECT_EQ(played.dump, straight.dump);
-    EXPECT_TRUE(played.screen == straight.screen);
-    EXPECT_TRUE(played.near == straight.near) << "the whole machine, queue and handles included";
+    ASSERT_FALSE(straight.last.machine.empty());
+    ASSERT_EQ(played.last.clock, straight.last.clock);
+    EXPECT_EQ(played.last.dump, straight.last.dump);
+    EXPECT_TRUE(played.last.screen == straight.last.screen);
+    EXPECT_TRUE(played.last.machine == straight.last.machine)
+        << "the whole machine, queue and handles included";
+
+    // The recording holds the game the player ended with, not the stretches gone back over.
+    const Moment replayed = ReplayHeadlessUntil(recording, played.last.clock);
+    EXPECT_EQ(replayed.clock, played.last.clock);
+    EXPECT_EQ(replayed.dump, played.last.dump);
+    EXPECT_TRUE(replayed.screen == played.last.screen);
+    std::filesystem::remove(recording);
     // Each went back its seconds, to the very millisecond, or, when that fell in one of the
     // game's pauses (or on a tick that starts one), to the end of it.
     ASSERT_EQ(played.rewinds.size(), std::size(asked));

@@ -4,6 +4,7 @@
 #include "platform/toolkit/script.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -260,7 +263,9 @@ TEST(ScriptParse, GoodLinesGiveTheirCommands) {
         EXPECT_EQ(command.x, c.x);
         EXPECT_EQ(command.y, c.y);
         EXPECT_EQ(command.key, c.key);
-        EXPECT_EQ(command.value, c.value);
+        if (c.op == ScriptOp::Set || c.op == ScriptOp::Expect) {
+            EXPECT_EQ(script.ValueOf(command), c.value);
+        }
     }
 }
 
@@ -275,9 +280,10 @@ TEST(ScriptParse, ArgumentsThatAreNotNumbersAreKept) {
     ASSERT_EQ(script.commands.size(), 4u);
     EXPECT_EQ(script.commands[0].rgb, 0x0A0B0Cu);
     EXPECT_FALSE(script.commands[1].running);
-    EXPECT_EQ(script.commands[2].field.field, &kTinyFields[3]);
-    EXPECT_EQ(script.commands[2].field.element, 3 * 5 + 4);
-    EXPECT_EQ(script.commands[3].path, "state.json");
+    EXPECT_EQ(script.FieldOf(script.commands[2]).field, &kTinyFields[3]);
+    EXPECT_EQ(script.FieldOf(script.commands[2]).element, 3 * 5 + 4);
+    EXPECT_EQ(FieldName(script.FieldOf(script.commands[2])), "cells[3][4]");
+    EXPECT_EQ(script.PathOf(script.commands[3]), "state.json");
 }
 
 TEST(ScriptParse, BadLinesAreReportedWithFileAndLine) {
@@ -364,7 +370,7 @@ TEST(ScriptParse, BoardTakesTheWorldsRowsAndPointsAtTheBadOne) {
     const Script script = Parse("wait 0\nboard\n" + rows + "wait 5\n");
     ASSERT_EQ(script.commands.size(), 3u);
     EXPECT_EQ(script.commands[1].op, ScriptOp::Board);
-    EXPECT_EQ(script.commands[1].board,
+    EXPECT_EQ(script.BoardOf(script.commands[1]),
               (std::vector<std::string>{"ab...", ".....", ".....", "...cd"}));
     EXPECT_EQ(script.commands[2].line, 7);
 
@@ -395,9 +401,9 @@ TEST(ScriptParse, FieldsResolveAgainstTheGamesRecord) {
         "set enemyInterval 65535\n",
         world);
     ASSERT_EQ(script.commands.size(), 5u);
-    EXPECT_EQ(script.commands[0].field.field->address, &game.enemyX[0]);
-    EXPECT_EQ(script.commands[0].field.element, 2);
-    EXPECT_EQ(script.commands[1].field.element, 129 * 200 + 109);
+    EXPECT_EQ(script.FieldOf(script.commands[0]).field->address, &game.enemyX[0]);
+    EXPECT_EQ(script.FieldOf(script.commands[0]).element, 2);
+    EXPECT_EQ(script.FieldOf(script.commands[1]).element, 129 * 200 + 109);
     EXPECT_EQ(ParseError("set screenState 40000", world),
               "t.scn:1: set: 40000 is out of range for 'screenState' (-32768 to 32767)");
     EXPECT_EQ(ParseError("set hwndMain 1", world),
@@ -415,6 +421,101 @@ TEST(ScriptParse, UnreadableFileIsNamed) {
     const std::string directory = std::filesystem::temp_directory_path().string();
     EXPECT_FALSE(LoadScript(directory, kTinyWorld, &script, &error));
     EXPECT_EQ(error, directory + ": cannot read: it is a directory");
+}
+
+// Whatever the length of a bad line, its message quotes a short piece of it, cut at a whole
+// character.
+TEST(ScriptParse, MessagesQuoteOnlyAShortPieceOfALongLine) {
+    const std::string x(3000, 'x');
+    const std::string zeros(3000, '0');
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"jump" + x, "t.scn:1: unknown command 'jump" + x.substr(0, 36) + "...'"},
+        {"jump" + x.substr(0, 35) + "\xC3\xA9" + x,
+         "t.scn:1: unknown command 'jump" + x.substr(0, 35) + "...'"},
+        {"wait " + x, "t.scn:1: wait: '" + x.substr(0, 40) +
+                          "...' is not a whole number from 0 to " + "9223372036854775807"},
+        {"set " + x + " 1", "t.scn:1: unknown field '" + x.substr(0, 40) + "...'"},
+        {"set list[" + zeros + "7] 1", "t.scn:1: index 7 of 'list' is out of range (0 to 2)"},
+        {"set small " + zeros + "32768",
+         "t.scn:1: set: 32768 is out of range for 'small' (-32768 to 32767)"},
+        {"keydown " + x, "t.scn:1: keydown: unknown key '" + x.substr(0, 40) +
+                             "...' (LEFT, UP, RIGHT, DOWN, RETURN or a number from 0 to 255)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(ParseError(c.text), c.message);
+    }
+}
+
+TEST(ScriptParse, TextBeyondTheLimitsIsRefusedInOneLine) {
+    const ScriptLimits limits{32, 8};
+    struct Case {
+        std::string text;
+        const char* message;  // null: accepted
+    };
+    const Case cases[] = {
+        {"wait 0\nwait 100\nwait 0\nat 0\nat 0", nullptr},  // both limits met exactly
+        {"wait 0\nwait 1000\n", "t.scn:2: the line is longer than 8 bytes"},
+        {"wait 0\n# a comment\n", "t.scn:2: the line is longer than 8 bytes"},
+        {"wait 0\nwait 100\nwait 0\nat 0\nat 0\n",
+         "t.scn: cannot read: it is larger than 32 bytes, the most a script may be"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Script script;
+        std::string error;
+        const bool parsed = ParseScript("t.scn", c.text, kTinyWorld, &script, &error, limits);
+        EXPECT_EQ(parsed, c.message == nullptr) << error;
+        EXPECT_EQ(error, c.message ? c.message : "");
+    }
+}
+
+// A pipe is read as its writer writes, up to the limit, and one with no writer is refused
+// at once instead of waited for; a regular file larger than the limit is refused unread.
+TEST(ScriptLoad, PipesAndLargeFilesEndInOneLineWithoutWaiting) {
+    Script script;
+    std::string error;
+    const std::string fifo = TempPath("unwritten.fifo");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(LoadScript(fifo, kTinyWorld, &script, &error));
+    EXPECT_EQ(error, fifo + ": cannot read: nothing was written to it");
+    std::filesystem::remove(fifo);
+
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const std::string pipePath = "/proc/self/fd/" + std::to_string(ends[0]);
+    std::thread writer([&ends] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the reader waits
+        const std::string text = "wait 10\ntap 1 2\n";
+        EXPECT_EQ(write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(ends[1]);
+    });
+    EXPECT_TRUE(LoadScript(pipePath, kTinyWorld, &script, &error)) << error;
+    writer.join();
+    EXPECT_EQ(script.commands.size(), 2u);
+
+    ASSERT_EQ(pipe(ends), 0);
+    const std::string lines(2000, '\n');
+    EXPECT_EQ(write(ends[1], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    close(ends[1]);
+    EXPECT_FALSE(LoadScript("/proc/self/fd/" + std::to_string(ends[0]), kTinyWorld, &script, &error,
+                            ScriptLimits{1000, 10}));
+    EXPECT_EQ(error, "/proc/self/fd/" + std::to_string(ends[0]) +
+                         ": cannot read: it is larger than 1000 bytes, the most a script may be");
+    close(ends[0]);
+
+    const std::string huge = TempPath("huge.scn");
+    std::filesystem::remove(huge);
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, std::uintmax_t{1} << 40);  // sparse: no disk taken
+    EXPECT_FALSE(LoadScript(huge, kTinyWorld, &script, &error));
+    EXPECT_EQ(error, huge + ": cannot read: it is larger than 64 MB, the most a script may be");
+    std::filesystem::remove(huge);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "platform/headless/runner.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/backend.h"
 #include "platform/headless/script_checks.h"
@@ -46,12 +47,13 @@ bool WritesAFile(const Script& script, const PlayOutputs& outputs) {
 
 }  // namespace
 
-PlayResult PlayScript(const Script& script, const ScriptWorld& world, const PlayOutputs& outputs,
+PlayResult PlayScript(Script script, const ScriptWorld& world, const PlayOutputs& outputs,
                       int (*program)()) {
     ResetPlatform();
-    ScriptPlayer player(script, world, [&] { WriteEndOutputs(world, outputs); });
+    const std::uint64_t seed = outputs.seed.value_or(script.seed.value_or(kDefaultScriptSeed));
+    ScriptPlayer player(std::move(script), world, [&] { WriteEndOutputs(world, outputs); });
     InstallBackend(&player);
-    SeedRandom(outputs.seed.value_or(script.seed.value_or(kDefaultScriptSeed)));
+    SeedRandom(seed);
     PlayResult result;
     try {
         program();
@@ -76,10 +78,11 @@ int RunHeadless(const std::string& scriptPath, const PlayOutputs& outputs) {
         std::fprintf(stderr, "fuselark: %s\n", error.c_str());
         return 2;
     }
-    const PlayResult result = PlayScript(script, world, outputs, RunGame);
+    const bool writesAFile = WritesAFile(script, outputs);
+    const PlayResult result = PlayScript(std::move(script), world, outputs, RunGame);
     if (result.status != 0) {
         std::fprintf(stderr, "fuselark: %s\n", result.message.c_str());
-    } else if (!outputs.quiet && !WritesAFile(script, outputs)) {
+    } else if (!outputs.quiet && !writesAFile) {
         std::printf(
             "fuselark: played %llu ms of game time, %s\n",
             static_cast<unsigned long long>(result.gameMs),

@@ -24,8 +24,8 @@ struct PlayResult {
 };
 
 // Plays a parsed script against a program entry (the game's WinMain, or a test's own) on a
-// fresh platform.
-PlayResult PlayScript(const Script& script, const ScriptWorld& world, const PlayOutputs& outputs,
+// fresh platform. The script is the player's while it plays: moved in, it is not copied.
+PlayResult PlayScript(Script script, const ScriptWorld& world, const PlayOutputs& outputs,
                       int (*program)());
 
 // fuselark --headless: loads the script, plays it against the game and returns the process's

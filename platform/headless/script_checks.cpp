@@ -27,10 +27,12 @@ void Fail(const Script& script, const ScriptCommand& command, const std::string&
 }
 
 void CheckField(const Script& script, const ScriptCommand& command) {
-    const std::int64_t actual = ReadFieldValue(*command.field.field, command.field.element);
-    if (actual != command.value) {
+    const FieldRef& field = script.FieldOf(command);
+    const std::int64_t expected = script.ValueOf(command);
+    const std::int64_t actual = ReadFieldValue(*field.field, field.element);
+    if (actual != expected) {
         Fail(script, command,
-             "expected " + command.field.text + " = " + std::to_string(command.value) + ", got " +
+             "expected " + FieldName(field) + " = " + std::to_string(expected) + ", got " +
                  std::to_string(actual));
     }
 }
@@ -80,9 +82,10 @@ void RunCommandNow(const Script& script, const ScriptCommand& command, const Scr
                 Fail(script, command, "the program has ended");
             }
             if (command.op == ScriptOp::Set) {
-                WriteFieldValue(*command.field.field, command.field.element, command.value);
+                const FieldRef& field = script.FieldOf(command);
+                WriteFieldValue(*field.field, field.element, script.ValueOf(command));
             } else if (world.loadBoard != nullptr) {
-                world.loadBoard(command.board);
+                world.loadBoard(script.BoardOf(command));
             }
             break;
         case ScriptOp::Expect:
@@ -100,13 +103,13 @@ void RunCommandNow(const Script& script, const ScriptCommand& command, const Scr
             }
             break;
         case ScriptOp::Screenshot:
-            if (!WriteScreenshot(command.path, &error)) {
+            if (!WriteScreenshot(script.PathOf(command), &error)) {
                 // No window to show is the program's doing; a file that cannot be written is not.
                 throw ScriptStop{MainWindow() ? 2 : 1, Where(script, command) + error};
             }
             break;
         case ScriptOp::Dump:
-            if (!WriteStateDump(*world.fields, command.path, &error)) {
+            if (!WriteStateDump(*world.fields, script.PathOf(command), &error)) {
                 throw ScriptStop{2, Where(script, command) + error};
             }
             break;

@@ -12,9 +12,8 @@ constexpr std::uint64_t kWaitsAllowedAfterQuit = 1'000'000;
 
 }  // namespace
 
-ScriptPlayer::ScriptPlayer(const Script& toPlay, const ScriptWorld& reach,
-                           std::function<void()> atEnd)
-    : feeder_(toPlay), world_(reach), endOutputs_(std::move(atEnd)) {}
+ScriptPlayer::ScriptPlayer(Script toPlay, const ScriptWorld& reach, std::function<void()> atEnd)
+    : feeder_(std::move(toPlay)), world_(reach), endOutputs_(std::move(atEnd)) {}
 
 void ScriptPlayer::SleepFor(std::uint32_t ms) {
     ScriptInput input;

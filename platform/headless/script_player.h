@@ -23,7 +23,7 @@
 class ScriptPlayer : public Backend {
  public:
     // atEnd runs once, at the end of the script, before the program is told to quit.
-    ScriptPlayer(const Script& toPlay, const ScriptWorld& reach, std::function<void()> atEnd);
+    ScriptPlayer(Script toPlay, const ScriptWorld& reach, std::function<void()> atEnd);
 
     void WaitForInput(bool hasDeadline, std::uint64_t deadline) override;
     void SleepFor(std::uint32_t ms) override;

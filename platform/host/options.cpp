@@ -9,7 +9,8 @@ constexpr OptionInfo kOptions[] = {
     {OptionId::Fullscreen, "--fullscreen", 0, "", OptionGroup::Window,
      "start full screen (F11 or Alt+Enter toggles)"},
     {OptionId::Record, "--record", 0, "FILE", OptionGroup::Window,
-     "write the game's input to FILE as a script"},
+     "write the game's input to FILE as a script (a FILE that cannot be written ends the start "
+     "before the window opens)"},
     {OptionId::Replay, "--replay", 0, "FILE", OptionGroup::Window,
      "play the input of a recorded script back in the window"},
     {OptionId::Practice, "--practice", 0, "", OptionGroup::Window,

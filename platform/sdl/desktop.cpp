@@ -176,6 +176,8 @@ int RunDesktop(const DesktopOptions& options) {
         if (!backend.WindowError().empty()) {
             std::fprintf(stderr, "%s\n", backend.WindowError().c_str());
             status = 1;
+        } else if (!raisedOtherCopy && !recorder.Failure().empty()) {
+            status = 2;  // the recording was refused or is incomplete: said on stderr
         }
     }
     SDL_Quit();

@@ -14,6 +14,9 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options)
 }
 
 SdlBackend::~SdlBackend() {
+    if (options_.recorder) {
+        options_.recorder->OnFailure(nullptr);  // it outlives the window
+    }
     endpoint_.reset();
     CloseWindow();
     for (SDL_GameController* c : controllers_) {

@@ -108,6 +108,8 @@ class SdlBackend final : public Backend, private EventSource {
     void OpenWindow(const std::string& title);
     void CloseWindow();
     void SetIcon();
+    // The game's title, and what went wrong with the recording if something did.
+    void ShowTitle();
     void ToggleFullscreen();
     void UpdatePause();
 
@@ -127,6 +129,7 @@ class SdlBackend final : public Backend, private EventSource {
 
     HWND mainWindow_;
     SDL_Window* window_ = nullptr;
+    std::string title_;  // the game's, as it named its window
     ScreenPresenter presenter_;
     std::vector<std::uint32_t> frame_;
     bool dirty_ = true;

@@ -14,12 +14,31 @@ void SdlBackend::WindowCreated(HWND window, LPCWSTR className, LPCWSTR title) {
         return;
     }
     mainWindow_ = window;
+    // Only now, past the one-copy check: a second start never touches the recording. A
+    // recording that cannot be made ends the start before the window shows.
     if (options_.recorder) {
-        options_.recorder->Start(options_.recordPath, options_.seed);
+        if (!options_.recorder->Start(options_.recordPath, options_.seed)) {
+            loop_.QueueClose();
+            return;
+        }
+        options_.recorder->OnFailure([this](const std::string&) { ShowTitle(); });
     }
     StartEndpoint(InstanceKey(Utf8(className), Utf8(title)));
-    OpenWindow(Utf8(title));
+    title_ = Utf8(title);
+    OpenWindow(title_);
     loop_.Pacer().Resync(LogicalNow());
+}
+
+void SdlBackend::ShowTitle() {
+    if (!window_) {
+        return;
+    }
+    std::string shown = title_;
+    // Plain ASCII: SDL sets a title outside it only where the program's locale is UTF-8.
+    if (options_.recorder && !options_.recorder->Failure().empty()) {
+        shown += " - not recording: " + options_.recorder->Failure();
+    }
+    SDL_SetWindowTitle(window_, shown.c_str());
 }
 
 void SdlBackend::WindowDestroyed(HWND window) {

@@ -1,26 +1,37 @@
 // A game's inputs written as a script (the desktop's --record, the web page's recording) that
-// the headless runner and the replays play back: the seed, then `at MS` and the input command
-// for each input, in the order and at the logical time the game received it.
+// the headless runner and the replays play back: a comment, the seed, then `at MS` and the
+// input command for each input, in the order and at the logical time the game received it,
+// and `at MS` when the game ends.
 //
-// A file that cannot be written is reported once, on the error stream, and recording stops;
-// the game itself goes on.
+// Promises:
+// - The file holds whole lines only: each input goes out in one write, and one that fails
+//   half-written is cut off again, so a recording that stopped early still plays.
+// - Recording never holds up the game: a FIFO with no reader is refused at Start, and one
+//   whose reader falls behind or goes away stops the recording.
+// - A recording that cannot be started is refused by Start, in one line on the error stream.
+//   One that fails later is reported once, there and to the failure listener, and stops; the
+//   game goes on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/types.h"
 
 class InputRecorder {
  public:
-    InputRecorder(std::ostream& errors) : errors_(errors) {}
+    explicit InputRecorder(std::ostream& errors) : errors_(errors) {}
     ~InputRecorder();
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
 
-    // Starts a recording; false (reported) when the file cannot be created.
+    // Creates the file and writes the header and the seed; false (reported) when the file
+    // cannot be made or written.
     bool Start(const std::string& path, std::uint64_t seed);
 
     // One input message as it entered the queue at logical time ms.
@@ -29,13 +40,40 @@ class InputRecorder {
     // The logical time the game ended at, so that a replay runs as long; closes the file.
     void Finish(std::uint64_t ms);
 
-    bool Recording() const { return file_ != nullptr; }
+    // How many inputs the file holds.
+    std::size_t Inputs() const { return inputEnds_.size(); }
+
+    // Cuts the file back to its header, its seed and its first `inputs` inputs; the next
+    // Record writes after them. False when recording has stopped or `inputs` is more than
+    // Inputs() (nothing changes then), or when the file cannot be cut, which is reported and
+    // stops the recording: a pipe cannot be.
+    bool CutBack(std::size_t inputs);
+
+    bool Recording() const { return fd_ >= 0; }
+
+    // Why recording failed, in a few words ("disk full"); empty while it has not.
+    const std::string& Failure() const { return failure_; }
+
+    // Told Failure() once, when recording fails after it started.
+    void OnFailure(std::function<void(const std::string& failure)> listener) {
+        onFailure_ = std::move(listener);
+    }
 
  private:
-    void Write(const std::string& text);
-    void Fail(const char* what, int error);
+    // Writes whole lines at the end of the file; the error when it cannot, the file as it was.
+    int Write(const std::string& text);
+    // Stops recording: what could not be done, the reason in full and in brief.
+    void Stop(const std::string& what, const std::string& reason, const std::string& brief);
+    void Close();
 
     std::ostream& errors_;
     std::string path_;
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
+    bool canCut_ = false;  // a regular file
+    bool isPipe_ = false;  // a pipe, FIFO or socket: its reader may go away
+    std::uint64_t headerEnd_ = 0;
+    std::uint64_t end_ = 0;
+    std::vector<std::uint64_t> inputEnds_;  // where the file ends after each input
+    std::string failure_;
+    std::function<void(const std::string&)> onFailure_;
 };

@@ -83,6 +83,11 @@ bool PacedLoop::StartRewind() {
         return false;
     }
     history_->ForgetInputsFrom(start.loop.inputs);
+    // The recording keeps the game the player ends with: what follows the keyframe is
+    // recorded again as it is played again.
+    if (recorder_ && recorder_->Recording()) {
+        recorder_->CutBack(start.loop.inputs);
+    }
     lastPress_ = start.loop.lastPress;
     lastStamp_ = start.loop.lastStamp;
     RewindCatchUp& catchUp = catchUp_.emplace();

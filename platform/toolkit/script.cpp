@@ -1,16 +1,17 @@
 #include "platform/toolkit/script.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstddef>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 #include "platform/window.h"
+
+// A recording of hours is millions of commands: each stays this small.
+static_assert(sizeof(ScriptCommand) == 24);
 
 namespace {
 
@@ -57,29 +58,53 @@ struct LineError {
     int linesFurther = 0;
 };
 
-// The words of a line that passed CheckBytes, up to a '#': runs of anything but spaces and tabs.
-std::vector<std::string> SplitWords(std::string_view line) {
+// A piece of a line quoted in a message: whole when short, else its start, cut at a whole
+// character, and "...".
+std::string Quoted(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    if (text.size() <= kShown) {
+        return "'" + std::string(text) + "'";
+    }
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;  // not inside a UTF-8 sequence
+    }
+    return "'" + std::string(text.substr(0, cut)) + "...'";
+}
+
+// The words of a line that passed CheckBytes, up to a '#': runs of anything but spaces and
+// tabs. No command has more than kKept; the rest are only counted.
+struct Words {
+    static constexpr std::size_t kKept = 4;
+    std::string_view word[kKept];
+    std::size_t count = 0;
+};
+
+Words SplitWords(std::string_view line) {
     line = line.substr(0, line.find('#'));
-    std::vector<std::string> words;
+    Words words;
     std::size_t start = 0;
     while ((start = line.find_first_not_of(" \t", start)) != std::string_view::npos) {
         const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
-        words.emplace_back(line.substr(start, end - start));
+        if (words.count < Words::kKept) {
+            words.word[words.count] = line.substr(start, end - start);
+        }
+        ++words.count;
         start = end;
     }
     return words;
 }
 
-std::string StripLineEnd(std::string line) {
+std::string_view StripLineEnd(std::string_view line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
-        line.pop_back();
+        line.remove_suffix(1);
     }
     return line;
 }
 
 // A byte that has no place in a script's text: a control character other than the tab. Shown
 // by its value and column, never raw.
-void CheckBytes(const std::string& line) {
+void CheckBytes(std::string_view line) {
     for (std::size_t i = 0; i < line.size(); ++i) {
         const auto byte = static_cast<unsigned char>(line[i]);
         if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
@@ -92,63 +117,65 @@ void CheckBytes(const std::string& line) {
 }
 
 template <typename Int>
-bool ParseWhole(const std::string& text, Int* out) {
+bool ParseWhole(std::string_view text, Int* out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, *out);
     return !text.empty() && ec == std::errc() && ptr == end;
 }
 
 // A whole number from lowest to highest, or an error naming the command.
-std::int64_t NumberArgument(const std::string& command, const std::string& text,
-                            std::int64_t lowest, std::int64_t highest) {
+std::int64_t NumberArgument(std::string_view command, std::string_view text, std::int64_t lowest,
+                            std::int64_t highest) {
     std::int64_t value = 0;
     if (!ParseWhole(text, &value) || value < lowest || value > highest) {
-        throw LineError{command + ": '" + text + "' is not a whole number from " +
-                        std::to_string(lowest) + " to " + std::to_string(highest)};
+        throw LineError{std::string(command) + ": " + Quoted(text) +
+                        " is not a whole number from " + std::to_string(lowest) + " to " +
+                        std::to_string(highest)};
     }
     return value;
 }
 
-std::uint64_t UnsignedArgument(const std::string& command, const std::string& text) {
+std::uint64_t UnsignedArgument(std::string_view command, std::string_view text) {
     std::uint64_t value = 0;
     if (!ParseWhole(text, &value)) {
-        throw LineError{command + ": '" + text + "' is not a whole number from 0 to " +
+        throw LineError{std::string(command) + ": " + Quoted(text) +
+                        " is not a whole number from 0 to " +
                         std::to_string(std::numeric_limits<std::uint64_t>::max())};
     }
     return value;
 }
 
-void ExpectArguments(const std::vector<std::string>& words, std::size_t count, const char* usage) {
-    if (words.size() != count + 1) {
+void ExpectArguments(const Words& words, std::size_t count, const char* usage) {
+    if (words.count != count + 1) {
         throw LineError{std::string("usage: ") + usage};
     }
 }
 
-unsigned KeyArgument(const std::string& command, const std::string& text) {
+std::uint8_t KeyArgument(std::string_view command, std::string_view text) {
     for (const KeyName& key : kKeys) {
         if (text == key.name) {
-            return key.key;
+            return static_cast<std::uint8_t>(key.key);
         }
     }
     std::int64_t value = 0;
     if (ParseWhole(text, &value) && value >= 0 && value <= 255) {
-        return static_cast<unsigned>(value);
+        return static_cast<std::uint8_t>(value);
     }
-    throw LineError{command + ": unknown key '" + text +
-                    "' (LEFT, UP, RIGHT, DOWN, RETURN or a number from 0 to 255)"};
+    throw LineError{std::string(command) + ": unknown key " + Quoted(text) +
+                    " (LEFT, UP, RIGHT, DOWN, RETURN or a number from 0 to 255)"};
 }
 
-std::uint32_t ColourArgument(const std::string& text) {
+std::uint32_t ColourArgument(std::string_view text) {
     std::uint32_t rgb = 0;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, rgb, 16);
     if (text.size() != 6 || ec != std::errc() || ptr != end) {
-        throw LineError{"expect-pixel: '" + text + "' is not a colour RRGGBB"};
+        throw LineError{"expect-pixel: " + Quoted(text) + " is not a colour RRGGBB"};
     }
     return rgb;
 }
 
-FieldRef FieldArgument(const ScriptWorld& world, const std::string& text) {
+FieldRef FieldArgument(const ScriptWorld& world, std::string_view text) {
     FieldRef ref;
     std::string error;
     if (world.fields == nullptr || !ResolveField(*world.fields, text, &ref, &error)) {
@@ -157,33 +184,34 @@ FieldRef FieldArgument(const ScriptWorld& world, const std::string& text) {
     return ref;
 }
 
-std::int64_t ValueArgument(const std::string& command, const FieldRef& ref,
-                           const std::string& text) {
+std::int64_t ValueArgument(std::string_view command, const FieldRef& ref, std::string_view text) {
     std::int64_t lowest = 0;
     std::int64_t highest = 0;
+    const std::string name = FieldName(ref);
     // A handle can be checked by its number, never written.
     const bool checkedHandle = ref.field->type == FieldType::Handle && command == "expect";
     if (checkedHandle) {
         highest = std::numeric_limits<std::uint32_t>::max();
     } else if (!FieldRange(ref.field->type, &lowest, &highest)) {
         const char* kind = ref.field->type == FieldType::Rect ? "rectangle" : "handle";
-        throw LineError{command + ": '" + ref.text + "' is a " + kind + ", not a number"};
+        throw LineError{std::string(command) + ": '" + name + "' is a " + kind + ", not a number"};
     }
     std::int64_t value = 0;
     if (!ParseWhole(text, &value)) {
-        throw LineError{command + ": '" + text + "' is not a whole number"};
+        throw LineError{std::string(command) + ": " + Quoted(text) + " is not a whole number"};
     }
     if (value < lowest || value > highest) {
-        throw LineError{command + ": " + text + " is out of range for '" + ref.text + "' (" +
-                        std::to_string(lowest) + " to " + std::to_string(highest) + ")"};
+        throw LineError{std::string(command) + ": " + std::to_string(value) +
+                        " is out of range for '" + name + "' (" + std::to_string(lowest) + " to " +
+                        std::to_string(highest) + ")"};
     }
     return value;
 }
 
-// Parses one command line; board rows are taken by the caller.
-ScriptCommand ParseCommand(const std::vector<std::string>& words, const ScriptWorld& world) {
+// Parses one command line into the script; a board's rows are taken by the caller.
+ScriptCommand ParseCommand(const Words& words, const ScriptWorld& world, Script* script) {
     ScriptCommand command;
-    const std::string& name = words[0];
+    const std::string_view name = words.word[0];
     const CommandForm* form = nullptr;
     for (const CommandForm& entry : kCommands) {
         if (name == entry.name) {
@@ -191,49 +219,57 @@ ScriptCommand ParseCommand(const std::vector<std::string>& words, const ScriptWo
         }
     }
     if (form == nullptr) {
-        throw LineError{"unknown command '" + name + "'"};
+        throw LineError{"unknown command " + Quoted(name)};
     }
     command.op = form->op;
     ExpectArguments(words, form->arguments, form->usage);
+    const std::string_view* argument = &words.word[1];
     switch (command.op) {
         case ScriptOp::Seed:
-            command.number = UnsignedArgument(name, words[1]);
+            command.number = UnsignedArgument(name, argument[0]);
             break;
         case ScriptOp::Wait:
         case ScriptOp::At:
             command.number = static_cast<std::uint64_t>(
-                NumberArgument(name, words[1], 0, std::numeric_limits<std::int64_t>::max()));
+                NumberArgument(name, argument[0], 0, std::numeric_limits<std::int64_t>::max()));
             break;
         case ScriptOp::Press:
         case ScriptOp::Tap:
-            command.x = static_cast<int>(NumberArgument(name, words[1], 0, 0xFFFF));
-            command.y = static_cast<int>(NumberArgument(name, words[2], 0, 0xFFFF));
+            command.x = static_cast<std::uint16_t>(NumberArgument(name, argument[0], 0, 0xFFFF));
+            command.y = static_cast<std::uint16_t>(NumberArgument(name, argument[1], 0, 0xFFFF));
             break;
         case ScriptOp::KeyDown:
         case ScriptOp::KeyUp:
-            command.key = KeyArgument(name, words[1]);
+            command.key = KeyArgument(name, argument[0]);
             break;
         case ScriptOp::Set:
-        case ScriptOp::Expect:
-            command.field = FieldArgument(world, words[1]);
-            command.value = ValueArgument(name, command.field, words[2]);
+        case ScriptOp::Expect: {
+            Script::FieldValue detail;
+            detail.field = FieldArgument(world, argument[0]);
+            detail.value = ValueArgument(name, detail.field, argument[1]);
+            command.number = script->fieldValues.size();
+            script->fieldValues.push_back(detail);
             break;
+        }
         case ScriptOp::ExpectPixel:
-            command.x = static_cast<int>(NumberArgument(name, words[1], 0, kClientWidth - 1));
-            command.y = static_cast<int>(NumberArgument(name, words[2], 0, kClientHeight - 1));
-            command.rgb = ColourArgument(words[3]);
+            command.x =
+                static_cast<std::uint16_t>(NumberArgument(name, argument[0], 0, kClientWidth - 1));
+            command.y =
+                static_cast<std::uint16_t>(NumberArgument(name, argument[1], 0, kClientHeight - 1));
+            command.rgb = ColourArgument(argument[2]);
             break;
         case ScriptOp::ExpectTimer:
-            command.number = UnsignedArgument(name, words[1]);
-            if (words[2] != "running" && words[2] != "stopped") {
-                throw LineError{"expect-timer: expected 'running' or 'stopped', got '" + words[2] +
-                                "'"};
+            command.number = UnsignedArgument(name, argument[0]);
+            if (argument[1] != "running" && argument[1] != "stopped") {
+                throw LineError{"expect-timer: expected 'running' or 'stopped', got " +
+                                Quoted(argument[1])};
             }
-            command.running = words[2] == "running";
+            command.running = argument[1] == "running";
             break;
         case ScriptOp::Screenshot:
         case ScriptOp::Dump:
-            command.path = words[1];
+            command.number = script->paths.size();
+            script->paths.emplace_back(argument[0]);
             break;
         case ScriptOp::Release:
         case ScriptOp::ExpectEnded:
@@ -243,22 +279,9 @@ ScriptCommand ParseCommand(const std::vector<std::string>& words, const ScriptWo
     return command;
 }
 
-// The rows of a board fixture from lines[first] on, checked.
-std::vector<std::string> TakeBoardRows(const std::vector<std::string>& lines, std::size_t first,
-                                       const ScriptWorld& world) {
-    const auto rowCount = static_cast<std::size_t>(world.board.rows);
+// Checks the rows of a board fixture taken after its command.
+void CheckBoardRows(const std::vector<std::string>& rows, const ScriptWorld& world) {
     const auto columns = static_cast<std::size_t>(world.board.columns);
-    if (rowCount == 0) {
-        throw LineError{"board: this program has no board"};
-    }
-    std::vector<std::string> rows;
-    for (std::size_t i = first; i < lines.size() && rows.size() < rowCount; ++i) {
-        rows.push_back(lines[i]);
-    }
-    if (rows.size() < rowCount) {
-        throw LineError{"board: the file ends after " + std::to_string(rows.size()) + " of " +
-                        std::to_string(rowCount) + " rows"};
-    }
     for (std::size_t row = 0; row < rows.size(); ++row) {
         try {
             CheckBytes(rows[row]);
@@ -277,12 +300,92 @@ std::vector<std::string> TakeBoardRows(const std::vector<std::string>& lines, st
     if (!problem.empty()) {
         throw LineError{problem, 1 + badRow};
     }
-    return rows;
 }
 
 std::string Located(const std::string& fileName, int line, const std::string& message) {
     return fileName + ":" + std::to_string(line) + ": " + message;
 }
+
+// Takes a script's lines one by one into its commands.
+class ScriptParser {
+ public:
+    ScriptParser(const std::string& fileName, const ScriptWorld& world) : world_(world) {
+        script_.fileName = fileName;
+    }
+
+    bool Line(std::string_view text, std::string* error) {
+        ++lineNumber_;
+        int at = lineNumber_;
+        try {
+            const std::string_view line = StripLineEnd(text);
+            if (boardRowsLeft_ > 0) {
+                at = board_.line;
+                TakeBoardRow(line);
+                return true;
+            }
+            CheckBytes(line);
+            const Words words = SplitWords(line);
+            if (words.count == 0) {
+                return true;
+            }
+            ScriptCommand command = ParseCommand(words, world_, &script_);
+            command.line = lineNumber_;
+            if (command.op == ScriptOp::Seed) {
+                if (!first_) {
+                    throw LineError{"seed must be the first command"};
+                }
+                script_.seed = command.number;
+            } else if (command.op == ScriptOp::Board) {
+                if (world_.board.rows <= 0) {
+                    throw LineError{"board: this program has no board"};
+                }
+                board_ = command;
+                boardRows_.clear();
+                boardRowsLeft_ = world_.board.rows;
+            } else {
+                script_.commands.push_back(command);
+            }
+            first_ = false;
+            return true;
+        } catch (const LineError& problem) {
+            *error = Located(script_.fileName, at + problem.linesFurther, problem.message);
+            return false;
+        }
+    }
+
+    // The text is over: the script, unless a board still wants rows.
+    bool End(Script* script, std::string* error) {
+        if (boardRowsLeft_ > 0) {
+            *error = Located(script_.fileName, board_.line,
+                             "board: the file ends after " + std::to_string(boardRows_.size()) +
+                                 " of " + std::to_string(world_.board.rows) + " rows");
+            return false;
+        }
+        *script = std::move(script_);
+        return true;
+    }
+
+ private:
+    void TakeBoardRow(std::string_view row) {
+        boardRows_.emplace_back(row);
+        if (--boardRowsLeft_ > 0) {
+            return;
+        }
+        CheckBoardRows(boardRows_, world_);
+        board_.number = script_.boards.size();
+        script_.boards.push_back(std::move(boardRows_));
+        boardRows_.clear();
+        script_.commands.push_back(board_);
+    }
+
+    const ScriptWorld& world_;
+    Script script_;
+    int lineNumber_ = 0;
+    bool first_ = true;
+    ScriptCommand board_;  // a board command whose rows are still coming
+    std::vector<std::string> boardRows_;
+    int boardRowsLeft_ = 0;
+};
 
 int ElementSize(FieldType type) {
     switch (type) {
@@ -370,17 +473,28 @@ void WriteFieldValue(const InspectField& field, int element, std::int64_t value)
     }
 }
 
-bool ResolveField(const InspectTable& table, const std::string& text, FieldRef* ref,
+std::string FieldName(const FieldRef& ref) {
+    std::string name = ref.field->name;
+    if (ref.field->rows > 0) {
+        name += "[" + std::to_string(ref.element / ref.field->count) + "][" +
+                std::to_string(ref.element % ref.field->count) + "]";
+    } else if (ref.field->count > 1) {
+        name += "[" + std::to_string(ref.element) + "]";
+    }
+    return name;
+}
+
+bool ResolveField(const InspectTable& table, std::string_view text, FieldRef* ref,
                   std::string* error) {
-    std::string base = text.substr(0, text.find('['));
+    const std::string_view base = text.substr(0, text.find('['));
     std::vector<int> indices;
     std::size_t at = base.size();
     while (at < text.size()) {
-        std::size_t close = text.find(']', at);
+        const std::size_t close = text.find(']', at);
         int index = 0;
-        if (text[at] != '[' || close == std::string::npos ||
+        if (text[at] != '[' || close == std::string_view::npos ||
             !ParseWhole(text.substr(at + 1, close - at - 1), &index)) {
-            *error = "'" + text + "' is not a field name (name, name[i] or name[i][j])";
+            *error = Quoted(text) + " is not a field name (name, name[i] or name[i][j])";
             return false;
         }
         indices.push_back(index);
@@ -393,7 +507,7 @@ bool ResolveField(const InspectTable& table, const std::string& text, FieldRef* 
         }
     }
     if (field == nullptr) {
-        *error = "unknown field '" + base + "'";
+        *error = "unknown field " + Quoted(base);
         return false;
     }
     std::vector<int> bounds;
@@ -402,8 +516,9 @@ bool ResolveField(const InspectTable& table, const std::string& text, FieldRef* 
     } else if (field->count > 1) {
         bounds = {field->count};
     }
+    const std::string name = field->name;
     if (indices.size() != bounds.size()) {
-        *error = "'" + base + "' takes " + std::to_string(bounds.size()) +
+        *error = "'" + name + "' takes " + std::to_string(bounds.size()) +
                  (bounds.size() == 1 ? " index" : " indices") + ", got " +
                  std::to_string(indices.size());
         return false;
@@ -411,92 +526,33 @@ bool ResolveField(const InspectTable& table, const std::string& text, FieldRef* 
     int element = 0;
     for (std::size_t i = 0; i < indices.size(); ++i) {
         if (indices[i] < 0 || indices[i] >= bounds[i]) {
-            *error = "index " + std::to_string(indices[i]) + " of '" + base +
+            *error = "index " + std::to_string(indices[i]) + " of '" + name +
                      "' is out of range (0 to " + std::to_string(bounds[i] - 1) + ")";
             return false;
         }
         element = element * bounds[i] + indices[i];
     }
-    ref->text = text;
     ref->field = field;
     ref->element = element;
     return true;
 }
 
-bool ParseScript(const std::string& fileName, const std::string& text, const ScriptWorld& world,
-                 Script* script, std::string* error) {
-    std::vector<std::string> lines;
-    // A byte order mark some editors put at the start of UTF-8 text.
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    std::string_view rest = text;
-    if (rest.starts_with(kByteOrderMark)) {
-        rest.remove_prefix(kByteOrderMark.size());
-    }
-    while (!rest.empty()) {
-        const std::size_t end = std::min(rest.find('\n'), rest.size());
-        lines.push_back(StripLineEnd(std::string(rest.substr(0, end))));
-        rest.remove_prefix(std::min(end + 1, rest.size()));
-    }
-    Script result;
-    result.fileName = fileName;
-    bool first = true;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int lineNumber = static_cast<int>(i) + 1;
-        try {
-            CheckBytes(lines[i]);
-            std::vector<std::string> words = SplitWords(lines[i]);
-            if (words.empty()) {
-                continue;
-            }
-            ScriptCommand command = ParseCommand(words, world);
-            command.line = lineNumber;
-            if (command.op == ScriptOp::Seed) {
-                if (!first) {
-                    throw LineError{"seed must be the first command"};
-                }
-                result.seed = command.number;
-            } else if (command.op == ScriptOp::Board) {
-                command.board = TakeBoardRows(lines, i + 1, world);
-                i += command.board.size();
-            }
-            if (command.op != ScriptOp::Seed) {
-                result.commands.push_back(command);
-            }
-            first = false;
-        } catch (const LineError& problem) {
-            *error = Located(fileName, lineNumber + problem.linesFurther, problem.message);
-            return false;
-        }
-    }
-    *script = std::move(result);
-    return true;
+bool ParseScript(const std::string& fileName, std::string_view text, const ScriptWorld& world,
+                 Script* script, std::string* error, const ScriptLimits& limits) {
+    ScriptParser parser(fileName, world);
+    const auto line = [&parser](std::string_view lineText, std::string* lineError) {
+        return parser.Line(lineText, lineError);
+    };
+    return SplitScriptText(fileName, text, limits, line, error) && parser.End(script, error);
 }
 
 bool LoadScript(const std::string& path, const ScriptWorld& world, Script* script,
-                std::string* error) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        *error = path + ": cannot read: it is a directory";
-        return false;
-    }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        *error = path + ": cannot read: " + std::strerror(errno);
-        return false;
-    }
-    std::string text;
-    char block[4096];
-    for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) {
-        text.append(block, got);
-    }
-    const bool failed = std::ferror(file) != 0;
-    const int readErrno = errno;
-    std::fclose(file);
-    if (failed) {
-        *error = path + ": cannot read: " + std::strerror(readErrno);
-        return false;
-    }
-    return ParseScript(path, text, world, script, error);
+                std::string* error, const ScriptLimits& limits) {
+    ScriptParser parser(path, world);
+    const auto line = [&parser](std::string_view lineText, std::string* lineError) {
+        return parser.Line(lineText, lineError);
+    };
+    return ReadScriptFile(path, limits, line, error) && parser.End(script, error);
 }
 
 ScriptWorld GameWorld() {

@@ -6,19 +6,25 @@
 // Promises:
 // - ParseScript reads the whole text before anything runs and either gives every command,
 //   with field names already resolved against the record's table and board fixtures already
-//   checked, or one message "FILE:LINE: what is wrong".
+//   checked, or one message "FILE:LINE: what is wrong", quoting at most a short piece of it.
+// - A script is bounded (script_text.h): larger than the limits, it is refused in one line;
+//   a file is read as it comes and kept only as its commands, a few times its size at most.
 // - A resolved field reference points at one element of the record, with its type; values for
 //   set and expect are range-checked against that type.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/inspect.h"
+#include "platform/toolkit/script_text.h"
 
-enum class ScriptOp {
+enum class ScriptOp : std::uint8_t {
     Seed,
     Wait,
     At,
@@ -41,26 +47,29 @@ enum class ScriptOp {
 bool IsInputOp(ScriptOp op);
 bool IsWaitOp(ScriptOp op);
 
-// One element of the record, named as the script spells it (enemyX[2], grid[3][4]).
+// One element of the record (enemyX[2], grid[3][4]).
 struct FieldRef {
-    std::string text;
     const InspectField* field = nullptr;
     int element = 0;  // flat index into the field's elements
 };
 
+// The element's name as a script spells it: "score", "enemyX[2]", "grid[3][4]".
+std::string FieldName(const FieldRef& ref);
+
+// One command, kept small: a recording is `at` and input, millions of lines in a long game.
+// What only set, expect, board, screenshot and dump need is kept in the script beside the
+// commands (Script::FieldOf and the others).
 struct ScriptCommand {
     ScriptOp op = ScriptOp::Wait;
-    int line = 0;
-    std::uint64_t number = 0;  // seed; wait and at milliseconds; timer id
-    int x = 0;                 // press, tap, expect-pixel
-    int y = 0;
-    unsigned key = 0;                // keydown, keyup: the virtual key
-    std::int64_t value = 0;          // set, expect
-    std::uint32_t rgb = 0;           // expect-pixel, 0xRRGGBB
-    bool running = false;            // expect-timer
-    FieldRef field;                  // set, expect
-    std::string path;                // screenshot, dump
-    std::vector<std::string> board;  // the rows of a board fixture
+    bool running = false;  // expect-timer
+    std::uint8_t key = 0;  // keydown, keyup: the virtual key
+    std::uint16_t x = 0;   // press, tap, expect-pixel
+    std::uint16_t y = 0;
+    std::int32_t line = 0;
+    std::uint32_t rgb = 0;  // expect-pixel, 0xRRGGBB
+    // wait and at: milliseconds; expect-timer: the timer's id; set, expect, board,
+    // screenshot and dump: which of the script's details of their kind is theirs.
+    std::uint64_t number = 0;
 };
 
 // What a script can reach of the program it drives. The headless runner gives the game's
@@ -82,20 +91,41 @@ constexpr std::uint64_t kDefaultScriptSeed = 1;
 struct Script {
     std::string fileName;  // as it appears in messages
     std::optional<std::uint64_t> seed;
-    std::vector<ScriptCommand> commands;  // without the seed command
+    std::deque<ScriptCommand> commands;  // without the seed command
+
+    // The details of the commands that have them, in the order of those commands.
+    struct FieldValue {
+        FieldRef field;
+        std::int64_t value = 0;
+    };
+    std::deque<FieldValue> fieldValues;           // set, expect
+    std::deque<std::vector<std::string>> boards;  // board: its rows
+    std::deque<std::string> paths;                // screenshot, dump
+
+    const FieldRef& FieldOf(const ScriptCommand& command) const {
+        return fieldValues[command.number].field;
+    }
+    std::int64_t ValueOf(const ScriptCommand& command) const {
+        return fieldValues[command.number].value;
+    }
+    const std::vector<std::string>& BoardOf(const ScriptCommand& command) const {
+        return boards[command.number];
+    }
+    const std::string& PathOf(const ScriptCommand& command) const { return paths[command.number]; }
 };
 
 // Parses a script. On failure returns false with *error "FILE:LINE: what is wrong".
-bool ParseScript(const std::string& fileName, const std::string& text, const ScriptWorld& world,
-                 Script* script, std::string* error);
+bool ParseScript(const std::string& fileName, std::string_view text, const ScriptWorld& world,
+                 Script* script, std::string* error, const ScriptLimits& limits = kScriptLimits);
 
-// Reads and parses a file; a file that cannot be read gives "FILE: cannot read: reason".
+// Reads and parses a file as it comes; a file that cannot be read gives
+// "FILE: cannot read: reason".
 bool LoadScript(const std::string& path, const ScriptWorld& world, Script* script,
-                std::string* error);
+                std::string* error, const ScriptLimits& limits = kScriptLimits);
 
 // Resolves "name", "name[i]" or "name[i][j]" against the table; on failure returns false with
 // *error saying what is wrong (without file and line).
-bool ResolveField(const InspectTable& table, const std::string& text, FieldRef* ref,
+bool ResolveField(const InspectTable& table, std::string_view text, FieldRef* ref,
                   std::string* error);
 
 // The smallest and largest value a field's type holds; false for handles and rectangles.

@@ -173,7 +173,6 @@ void ScriptFeeder::Queue(const ScriptCommand& command, std::uint64_t time) {
 Script ScriptOfInputs(const std::string& fileName, const std::vector<ScriptInput>& inputs) {
     Script script;
     script.fileName = fileName;
-    script.commands.reserve(2 * inputs.size());
     for (const ScriptInput& input : inputs) {
         ScriptCommand& at = script.commands.emplace_back();
         at.op = ScriptOp::At;
@@ -191,7 +190,7 @@ Script ScriptOfInputs(const std::string& fileName, const std::vector<ScriptInput
             case WM_KEYDOWN:
             case WM_KEYUP:
                 command.op = input.message == WM_KEYDOWN ? ScriptOp::KeyDown : ScriptOp::KeyUp;
-                command.key = static_cast<unsigned>(input.wParam);
+                command.key = static_cast<std::uint8_t>(input.wParam);
                 break;
             default:
                 script.commands.pop_back();

@@ -95,6 +95,9 @@ void FakeSystem::TakeEvents() {
                 loop_->QueueInput(e.message, e.wParam, e.lParam);
                 break;
             case LoopEvent::Kind::Close:
+                if (atClose) {
+                    atClose();
+                }
                 loop_->QueueClose();
                 break;
             case LoopEvent::Kind::Pause:

@@ -55,6 +55,8 @@ class FakeSystem : public EventSource {
     int overlayChanges = 0;
     // Runs each time the loop waits in the system: the game is waiting, its picture shown.
     std::function<void()> eachWait;
+    // Runs as the close comes, before the loop is told.
+    std::function<void()> atClose;
     // For each rewind, the game's clock where it acted and where the game went on after it.
     struct Rewind {
         std::uint64_t from;
