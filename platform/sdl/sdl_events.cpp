@@ -176,6 +176,13 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
             presenter_.Invalidate();
             dirty_ = true;
             break;
+        case SDL_WINDOWEVENT_RESIZED:
+            NoteWindowState(&event);
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            NoteWindowState(nullptr);
+            break;
         default:
             break;
     }

@@ -6,16 +6,21 @@
 // - Keys are kept as scancodes (by SDL's names of them, or numbers), so a binding stays on the
 //   same key whatever the keyboard layout. A key listed for a game key acts as it, on top of
 //   the arrows and Enter; a controller's list of buttons replaces the d-pad and south button.
-// - A file with a fault is ignored whole (the defaults play) and reported as one line
-//   "PATH:LINE: what is wrong"; it is never fatal.
-// - Saving writes a whole new file through a temporary one; a broken file is first kept as a
-//   backup beside it (settings.ini.bak, .bak2, ...).
+// - Whatever the file holds or is (a folder, a loop of links, unreadable), reading it never
+//   throws: a file with a fault is ignored whole (the defaults play) and reported as one line
+//   "PATH:LINE: what is wrong" or "PATH: cannot read: why".
+// - What SettingsText writes, ParseSettings reads back as the same settings, every scancode and
+//   button included.
+// - Saving writes a whole new file through a temporary one, flushed to the disk before it
+//   takes the old one's place; a broken file is first kept as a backup beside it
+//   (settings.ini.bak, .bak2, ...).
 #pragma once
 
 #include <SDL2/SDL_gamecontroller.h>
 #include <SDL2/SDL_scancode.h>
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,16 +48,30 @@ struct Settings {
     std::optional<UINT> GameKeyOfButton(SDL_GameControllerButton button) const;
 };
 
+// A setting that is a list of keys (Code: SDL_Scancode) or of a controller's buttons
+// (SDL_GameControllerButton): its section and name in the file, and its field in Settings.
+// Reading and writing go by these tables, so a new list is one entry in one of them.
+template <typename Code>
+struct BoundList {
+    const char* section;  // "keys"
+    const char* name;     // "left"
+    std::vector<Code>& (*in)(Settings& settings);
+};
+std::span<const BoundList<SDL_Scancode>> KeyLists();
+std::span<const BoundList<SDL_GameControllerButton>> ButtonLists();
+
 struct LoadedSettings {
     Settings settings;  // the defaults when the file is missing or broken
     bool exists = false;
     std::string problem;  // "PATH:LINE: what is wrong" when the file is broken; empty if fine
 };
 
-// Where the file is: $XDG_CONFIG_HOME/fuselark/settings.ini, else $HOME/.config/fuselark/...
-std::string SettingsPath();
+// Where the file is: $XDG_CONFIG_HOME/fuselark/settings.ini, else $HOME/.config/fuselark/...;
+// nothing when neither is an absolute path.
+std::optional<std::string> SettingsPath();
 
-// Reads settings from the text of a file; `path` names it in the problem.
+// Reads settings from the text of a file; `path` names it in the problem. A UTF-8 byte-order
+// mark at the start is skipped.
 LoadedSettings ParseSettings(const std::string& path, const std::string& text);
 
 // The text of a file holding these settings.
