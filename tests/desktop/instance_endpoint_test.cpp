@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -378,8 +379,8 @@ TEST_F(InstanceEndpointTest, AnotherUserCanNeitherTakeTheSocketsPlaceNorRaiseThe
     if (!AnotherUser::Possible()) {
         GTEST_SKIP() << "only root can act as another user here";
     }
-    // Squatting: another user listens first where a copy of ours could be looked for: the
-    // abstract name of this user, a runtime folder everyone may write to.
+    // Squatting: another user listens first, and holds the lock, where a copy of ours could be
+    // looked for: the abstract name of this user, a runtime folder everyone may write to.
     const std::string shared = dir + "/shared";
     fs::create_directory(shared);
     chmod(shared.c_str(), 01777);
@@ -395,7 +396,9 @@ TEST_F(InstanceEndpointTest, AnotherUserCanNeitherTakeTheSocketsPlaceNorRaiseThe
                     return "cannot listen at " + path;
                 }
             }
-            return std::string();
+            const std::string lock = shared + "/fuselark-" + kKey + ".lock";
+            const int held = open(lock.c_str(), O_RDWR | O_CREAT, 0600);
+            return held >= 0 && flock(held, LOCK_EX) == 0 ? std::string() : "cannot lock " + lock;
         },
         [&] {
             std::string heard;
