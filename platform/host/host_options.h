@@ -16,4 +16,5 @@ struct HostOptions {
     bool fullscreen = false;            // --fullscreen
     std::string record;                 // --record FILE
     std::string replay;                 // --replay FILE
+    bool operator==(const HostOptions&) const = default;
 };

@@ -45,7 +45,7 @@ bool IsPrivate(const struct stat& status) {
 }
 
 bool UsableRuntimeFolder(const char* path) {
-    struct stat status{};
+    struct stat status {};
     return path != nullptr && lstat(path, &status) == 0 && IsPrivate(status);
 }
 
@@ -69,7 +69,7 @@ std::string PrivateCacheFolder(std::string* why) {
         return "";
     }
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat status{};
+    struct stat status {};
     if (fd < 0 || fstat(fd, &status) != 0) {
         *why = folder + ": " + std::strerror(errno);
         if (fd >= 0) {
@@ -227,8 +227,8 @@ bool InstanceEndpoint::SendRaise() {
         }
         const int failure = errno;
         close(fd);
-        const bool worthAnotherTry = failure == EAGAIN || failure == ENOENT ||
-                                     failure == ECONNREFUSED || failure == EINTR;
+        const bool worthAnotherTry =
+            failure == EAGAIN || failure == ENOENT || failure == ECONNREFUSED || failure == EINTR;
         if (!worthAnotherTry || Clock::now() >= deadline) {
             return false;
         }

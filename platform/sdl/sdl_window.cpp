@@ -87,8 +87,8 @@ void SdlBackend::NoteWindowState(const SDL_WindowEvent* resized) {
     // Only a resize tells the scale: just after leaving full screen the window may still report
     // the size it had there.
     if (resized && !now.fullscreen) {
-        now.scale = std::max(1, std::min(resized->data1 / kClientWidth,
-                                          resized->data2 / kClientHeight));
+        now.scale =
+            std::max(1, std::min(resized->data1 / kClientWidth, resized->data2 / kClientHeight));
     }
     if (now == shown_) {
         return;

@@ -199,8 +199,8 @@ std::string WrittenCode(Code code) {
 }
 
 template <typename Code>
-bool SetList(std::span<const BoundList<Code>> lists, Settings& settings,
-             const std::string& section, const std::string& key, const std::string& value) {
+bool SetList(std::span<const BoundList<Code>> lists, Settings& settings, const std::string& section,
+             const std::string& key, const std::string& value) {
     for (const BoundList<Code>& list : lists) {
         if (section == list.section && key == list.name) {
             list.in(settings) = ReadCodes<Code>(value);
@@ -270,7 +270,7 @@ bool IsSection(const std::string& name) {
 
 // The whole of an open file, or why it cannot be had.
 bool ReadWhole(int fd, std::string* text, std::string* why) {
-    struct stat status{};
+    struct stat status {};
     if (fstat(fd, &status) != 0) {
         *why = std::strerror(errno);
         return false;
@@ -494,8 +494,7 @@ bool SaveSettings(const std::string& path, const Settings& settings, bool broken
     }
     if (brokenBefore && fs::is_regular_file(path, code)) {
         std::string backup = path + ".bak";
-        for (int n = 2; fs::symlink_status(backup, code).type() != fs::file_type::not_found;
-             ++n) {
+        for (int n = 2; fs::symlink_status(backup, code).type() != fs::file_type::not_found; ++n) {
             if (code) {
                 return fail("cannot keep the old file as " + backup + ": " + code.message());
             }

@@ -19,8 +19,9 @@ class AnotherUser {
     enum class Folders { Checked, Passed };
 
     // Forks a child that becomes the other user and runs first(), then waits to run then().
-    AnotherUser(Folders folders, std::function<std::string()> first,
-                std::function<std::string()> then = [] { return std::string(); });
+    AnotherUser(
+        Folders folders, std::function<std::string()> first,
+        std::function<std::string()> then = [] { return std::string(); });
     ~AnotherUser();
     AnotherUser(const AnotherUser&) = delete;
     AnotherUser& operator=(const AnotherUser&) = delete;

@@ -327,7 +327,7 @@ TEST_F(InstanceEndpointTest, TheSocketIsInAFolderOfThisUsersOnly) {
         InstanceEndpoint first(kKey);
         ASSERT_EQ(first.Unavailable(), "");
         EXPECT_EQ(fs::path(first.Describe()).parent_path(), c.folder);
-        struct stat status{};
+        struct stat status {};
         ASSERT_EQ(stat(c.folder.c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 0777, 0700u);
         EXPECT_EQ(status.st_uid, geteuid());

@@ -141,7 +141,10 @@ TEST(Settings, EachRuleOfTheFormatAcceptsItsFileAndRefusesTheNearestOther) {
         {"[window]\nscale =\n", {}, "s.ini:2: '' is not a whole number from 0 to 8"},
         // Keys by SDL's names in any case; a digit is that digit's key, more digits a number.
         {"[keys]\nleft = A, keypad 4\n",
-         [](Settings& s) { s.keys[0] = {SDL_SCANCODE_A, SDL_SCANCODE_KP_4}; }, ""},
+         [](Settings& s) {
+             s.keys[0] = {SDL_SCANCODE_A, SDL_SCANCODE_KP_4};
+         },
+         ""},
         {"[keys]\nleft = A, Nope\n", {}, "s.ini:2: unknown key 'Nope'"},
         {"[keys]\nup = 1, 26, 001, 000, 511\n",
          [](Settings& s) {
@@ -152,14 +155,20 @@ TEST(Settings, EachRuleOfTheFormatAcceptsItsFileAndRefusesTheNearestOther) {
         {"[keys]\nup = 512\n", {}, "s.ini:2: '512' is not a whole number from 0 to 511"},
         // A name in double quotes may hold a ',' and is only ever a name.
         {"[keys]\nright = \"Keypad ,\" , \",\"\n",
-         [](Settings& s) { s.keys[2] = {SDL_SCANCODE_KP_COMMA, SDL_SCANCODE_COMMA}; }, ""},
+         [](Settings& s) {
+             s.keys[2] = {SDL_SCANCODE_KP_COMMA, SDL_SCANCODE_COMMA};
+         },
+         ""},
         {"[keys]\nright = Keypad ,\n", {}, "s.ini:2: unknown key 'Keypad'"},
         {"[keys]\nright = \"Keypad ,\n", {}, "s.ini:2: a quoted name has no closing '\"'"},
         {"[keys]\nright = \"A\" B\n", {}, "s.ini:2: expected ',' after the quoted name \"A\""},
         {"[keys]\nright = \"26\"\n", {}, "s.ini:2: unknown key '26'"},
         // An empty list is no key; empty items are nothing.
         {"[keys]\ndown =\nreturn = Space,, ,Tab,\n",
-         [](Settings& s) { s.keys[4] = {SDL_SCANCODE_SPACE, SDL_SCANCODE_TAB}; }, ""},
+         [](Settings& s) {
+             s.keys[4] = {SDL_SCANCODE_SPACE, SDL_SCANCODE_TAB};
+         },
+         ""},
         // A controller's list replaces the default; buttons by name or number.
         {"[controller]\nreturn = b, X\nleft =\nup = " + lastButton + "\n",
          [](Settings& s) {
@@ -178,7 +187,8 @@ TEST(Settings, EachRuleOfTheFormatAcceptsItsFileAndRefusesTheNearestOther) {
          [](Settings& s) { s.screenshotFolder = "~/shots #1, \"x\""; }, ""},
         // A UTF-8 byte-order mark is skipped at the start of the file only.
         {"\xEF\xBB\xBF[window]\nscale = 2\n", [](Settings& s) { s.scale = 2; }, ""},
-        {"[window]\n\xEF\xBB\xBFscale = 2\n", {},
+        {"[window]\n\xEF\xBB\xBFscale = 2\n",
+         {},
          "s.ini:2: unknown setting '\xEF\xBB\xBFscale' in [window]"},
     };
     for (const Case& c : cases) {
@@ -346,7 +356,8 @@ TEST(Settings, ThePathFollowsXdgConfigHomeElseHome) {
         {"relative", "relative", std::nullopt},
     };
     const char* home = std::getenv("HOME");
-    const std::optional<std::string> savedHome = home ? std::optional<std::string>(home) : std::nullopt;
+    const std::optional<std::string> savedHome =
+        home ? std::optional<std::string>(home) : std::nullopt;
     const char* config = std::getenv("XDG_CONFIG_HOME");
     const std::optional<std::string> savedConfig =
         config ? std::optional<std::string>(config) : std::nullopt;
@@ -360,8 +371,8 @@ TEST(Settings, ThePathFollowsXdgConfigHomeElseHome) {
     for (const Case& c : cases) {
         set("XDG_CONFIG_HOME", c.config);
         set("HOME", c.home);
-        EXPECT_EQ(SettingsPath(), c.path) << (c.config ? c.config : "(unset)") << " "
-                                          << (c.home ? c.home : "(unset)");
+        EXPECT_EQ(SettingsPath(), c.path)
+            << (c.config ? c.config : "(unset)") << " " << (c.home ? c.home : "(unset)");
     }
     set("HOME", savedHome ? savedHome->c_str() : nullptr);
     set("XDG_CONFIG_HOME", savedConfig ? savedConfig->c_str() : nullptr);
