@@ -61,7 +61,7 @@ std::string PrivateCacheFolder(std::string* why) {
         *why = "neither XDG_RUNTIME_DIR, XDG_CACHE_HOME nor HOME is an absolute path";
         return "";
     }
-    const std::string folder = base + "/fuselark";
+    std::string folder = base + "/fuselark";
     std::error_code code;
     std::filesystem::create_directories(base, code);
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {

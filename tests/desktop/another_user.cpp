@@ -70,8 +70,8 @@ bool AnotherUser::Possible() {
     return geteuid() == 0;
 }
 
-AnotherUser::AnotherUser(Folders folders, std::function<std::string()> first,
-                         std::function<std::string()> then) {
+AnotherUser::AnotherUser(Folders folders, const std::function<std::string()>& first,
+                         const std::function<std::string()>& then) {
     int down[2];
     int up[2];
     if (pipe2(down, O_CLOEXEC) != 0) {

@@ -20,8 +20,8 @@ class AnotherUser {
 
     // Forks a child that becomes the other user and runs first(), then waits to run then().
     AnotherUser(
-        Folders folders, std::function<std::string()> first,
-        std::function<std::string()> then = [] { return std::string(); });
+        Folders folders, const std::function<std::string()>& first,
+        const std::function<std::string()>& then = [] { return std::string(); });
     ~AnotherUser();
     AnotherUser(const AnotherUser&) = delete;
     AnotherUser& operator=(const AnotherUser&) = delete;

@@ -386,11 +386,12 @@ TEST_F(InstanceEndpointTest, AnotherUserCanNeitherTakeTheSocketsPlaceNorRaiseThe
     chmod(shared.c_str(), 01777);
     const std::string abstractName =
         std::string(1, '\0') + "fuselark-" + std::to_string(geteuid()) + "-" + kKey;
+    const std::string sharedSocket = shared + "/fuselark-" + kKey + ".sock";
     std::vector<int> squatted;
     AnotherUser squatter(
         AnotherUser::Folders::Checked,
         [&] {
-            for (const std::string& path : {abstractName, shared + "/fuselark-" + kKey + ".sock"}) {
+            for (const std::string& path : {abstractName, sharedSocket}) {
                 squatted.push_back(BoundSocket(path, true));
                 if (squatted.back() < 0) {
                     return "cannot listen at " + path;
