@@ -82,6 +82,15 @@ wait_for_window() {
     echo "$id"
 }
 
+# Waits until file $1 holds the text $2 (at most 10 s); fails with $3 otherwise.
+wait_for_text() {
+    for _ in $(seq 100); do
+        grep -q "$2" "$1" && return
+        sleep 0.1
+    done
+    fail "$3"
+}
+
 # Clicks client pixel (x, y) of the picture, shown at scale $SCALE from window pixel
 # ($OX, $OY) of window $1.
 OX=0

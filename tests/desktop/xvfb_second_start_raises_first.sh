@@ -56,11 +56,7 @@ time.sleep(0.5)
 print("holding", flush=True)
 time.sleep(20)' "$XDG_RUNTIME_DIR/fuselark-bomb-fuselark.sock" >"$WORK/holders.out" &
 PIDS+=($!)
-for _ in $(seq 100); do
-    grep -q holding "$WORK/holders.out" && break
-    sleep 0.1
-done
-grep -q holding "$WORK/holders.out" || fail "the clients did not get through to the running copy"
+wait_for_text "$WORK/holders.out" holding "the clients did not get through to the running copy"
 
 start=$(date +%s%N)
 status=0
@@ -116,11 +112,7 @@ squat.listen(8)
 print("listening", flush=True)
 time.sleep(30)' "fuselark-$(id -u)-bomb-fuselark" >"$WORK/squatter.out" &
 PIDS+=($!)
-for _ in $(seq 100); do
-    grep -q listening "$WORK/squatter.out" && break
-    sleep 0.1
-done
-grep -q listening "$WORK/squatter.out" || fail "the other user could not listen"
+wait_for_text "$WORK/squatter.out" listening "the other user could not listen"
 LAUNCH=(env -u XDG_RUNTIME_DIR)
 start_game unsquatted --scale 1
 wait_for_window >/dev/null
