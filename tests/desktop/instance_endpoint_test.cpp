@@ -433,13 +433,16 @@ TEST_F(InstanceEndpointTest, AnotherUserCanNeitherTakeTheSocketsPlaceNorRaiseThe
         InstanceEndpoint running(kKey);
         std::string error;
         ASSERT_TRUE(running.Listen(CountRaises(), &error)) << error;
+        // It gets through; whether the copy hangs up before the request is sent or after, it
+        // must not act on it.
         AnotherUser poker(AnotherUser::Folders::Passed, [&] {
             const int fd = Connected(SocketPath());
-            const bool sent = fd >= 0 && write(fd, "raise", 5) == 5;
-            if (fd >= 0) {
-                close(fd);
+            if (fd < 0) {
+                return std::string("could not connect");
             }
-            return sent ? std::string() : "could not send";
+            send(fd, "raise", 5, MSG_NOSIGNAL);
+            close(fd);
+            return std::string();
         });
         ASSERT_EQ(poker.First(), "");
         EXPECT_EQ(poker.Finish(), "");
