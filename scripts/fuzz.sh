@@ -8,11 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-10}
 jobs=${JOBS:-$(nproc)}
-targets=(script manifest pixel_art dialog_template)
+targets=(script manifest pixel_art dialog_template settings options)
 
 cmake -S . -B build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUSELARK_FUZZ=ON -DFUSELARK_TESTS=OFF \
-    -DFUSELARK_DESKTOP=OFF >/dev/null
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUSELARK_FUZZ=ON -DFUSELARK_TESTS=OFF >/dev/null
 cmake --build build/fuzz -j"$jobs" --target "${targets[@]/#/fuzz_}"
 
 cd build/fuzz

@@ -17,4 +17,5 @@ struct HostOptions {
     std::string record;                 // --record FILE
     std::string replay;                 // --replay FILE
     bool practice = false;              // --practice
+    bool operator==(const HostOptions&) const = default;
 };

@@ -14,6 +14,7 @@
 #include "platform/random.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/settings.h"
+#include "platform/sdl/settings_keeper.h"
 #include "platform/toolkit/input_recorder.h"
 #include "platform/toolkit/script.h"
 #include "platform/toolkit/script_feeder.h"
@@ -80,33 +81,19 @@ int ReportOtherCopy(const DesktopOptions& options, bool raised) {
 }
 
 // The settings file, reported once when it cannot be used.
-LoadedSettings ReadSettingsFile(const std::string& path) {
-    LoadedSettings loaded = LoadSettings(path);
+LoadedSettings ReadSettingsFile(const std::optional<std::string>& path) {
+    if (!path) {
+        std::fprintf(stderr,
+                     "fuselark: neither XDG_CONFIG_HOME nor HOME is an absolute path: the "
+                     "settings are neither read nor written\n");
+        return {};
+    }
+    LoadedSettings loaded = LoadSettings(*path);
     if (!loaded.problem.empty()) {
         std::fprintf(stderr, "fuselark: %s (the settings file is ignored)\n",
                      loaded.problem.c_str());
     }
     return loaded;
-}
-
-// What the player changed in the window (full screen, its display, the window's scale) goes
-// into the settings file; the command line's one-off choices do not, unless changed again.
-void KeepWindowSettings(const std::string& path, const LoadedSettings& loaded,
-                        const WindowState& opened, const WindowState& closed) {
-    if (closed == opened) {
-        return;
-    }
-    Settings changed = loaded.settings;
-    changed.fullscreen = closed.fullscreen;
-    changed.display = closed.display;
-    if (closed.scale != opened.scale) {
-        changed.scale = closed.scale;
-    }
-    std::string error;
-    if (changed != loaded.settings &&
-        !SaveSettings(path, changed, !loaded.problem.empty(), &error)) {
-        std::fprintf(stderr, "fuselark: %s\n", error.c_str());
-    }
 }
 
 }  // namespace
@@ -142,8 +129,9 @@ int RunDesktop(const DesktopOptions& options) {
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 
     InputRecorder recorder(std::cerr);
-    const std::string settingsPath = SettingsPath();
+    const std::optional<std::string> settingsPath = SettingsPath();
     const LoadedSettings loaded = ReadSettingsFile(settingsPath);
+    SettingsKeeper keeper(settingsPath, loaded);
 
     int status = 0;
     std::optional<bool> raisedOtherCopy;
@@ -157,7 +145,8 @@ int RunDesktop(const DesktopOptions& options) {
         backendOptions.recordPath = options.record;
         backendOptions.seed = seed;
         backendOptions.replay = replay ? &*replay : nullptr;
-        backendOptions.practice = options.practice;
+        backendOptions.practice = options.practice || loaded.settings.practice;
+        backendOptions.keeper = &keeper;
         SdlBackend backend(backendOptions);
         ResetPlatform();
         InstallBackend(&backend);
@@ -167,10 +156,6 @@ int RunDesktop(const DesktopOptions& options) {
         if (!raisedOtherCopy) {
             recorder.Finish(LogicalNow());
             WriteDumpAtExit();
-            if (backend.WindowError().empty()) {
-                KeepWindowSettings(settingsPath, loaded, backend.OpenedWindow(),
-                                   backend.CurrentWindow());
-            }
         }
         InstallBackend(nullptr);
         if (!backend.WindowError().empty()) {

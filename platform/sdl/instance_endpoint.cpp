@@ -1,174 +1,340 @@
 #include "platform/sdl/instance_endpoint.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/time.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-constexpr char kRaise[] = "raise";
+using Clock = std::chrono::steady_clock;
 
-bool FillAddress(const std::string& address, sockaddr_un* un, socklen_t* length) {
+constexpr char kRaise[] = "raise";
+constexpr std::size_t kLongestRequest = 16;
+constexpr std::size_t kMostClients = 32;
+
+std::string Folded(const std::string& text) {
+    std::string folded = text;
+    for (char& c : folded) {
+        const auto u = static_cast<unsigned char>(c);
+        c = std::isalnum(u) ? static_cast<char>(std::tolower(u)) : '_';
+    }
+    return folded;
+}
+
+const char* AbsolutePath(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] == '/' ? value : nullptr;
+}
+
+// A folder nobody but this user can enter or change: theirs, not a link, no access for others.
+bool IsPrivate(const struct stat& status) {
+    return S_ISDIR(status.st_mode) && status.st_uid == geteuid() && (status.st_mode & 077) == 0;
+}
+
+bool UsableRuntimeFolder(const char* path) {
+    struct stat status {};
+    return path != nullptr && lstat(path, &status) == 0 && IsPrivate(status);
+}
+
+// $XDG_CACHE_HOME/fuselark (~/.cache/fuselark), made private when it is not; empty with *why
+// when there is none.
+std::string PrivateCacheFolder(std::string* why) {
+    std::string base;
+    if (const char* cache = AbsolutePath("XDG_CACHE_HOME")) {
+        base = cache;
+    } else if (const char* home = AbsolutePath("HOME")) {
+        base = std::string(home) + "/.cache";
+    } else {
+        *why = "neither XDG_RUNTIME_DIR, XDG_CACHE_HOME nor HOME is an absolute path";
+        return "";
+    }
+    std::string folder = base + "/fuselark";
+    std::error_code code;
+    std::filesystem::create_directories(base, code);
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        *why = folder + ": " + std::strerror(errno);
+        return "";
+    }
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0 || fstat(fd, &status) != 0) {
+        *why = folder + ": " + std::strerror(errno);
+        if (fd >= 0) {
+            close(fd);
+        }
+        return "";
+    }
+    if (status.st_uid == geteuid() && (status.st_mode & 077) != 0) {
+        fchmod(fd, 0700);
+        fstat(fd, &status);
+    }
+    close(fd);
+    if (!IsPrivate(status)) {
+        *why = folder + " is not private to this user";
+        return "";
+    }
+    return folder;
+}
+
+std::string HostName() {
+    char name[256] = {};
+    if (gethostname(name, sizeof(name) - 1) != 0 || name[0] == '\0') {
+        return "host";
+    }
+    return Folded(name);
+}
+
+bool FillAddress(const std::string& path, sockaddr_un* un, socklen_t* length) {
     std::memset(un, 0, sizeof(*un));
     un->sun_family = AF_UNIX;
-    if (address.size() >= sizeof(un->sun_path)) {
+    if (path.empty() || path.size() >= sizeof(un->sun_path)) {
         return false;
     }
-    std::memcpy(un->sun_path, address.data(), address.size());
-    *length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + address.size() +
-                                     (address[0] == '\0' ? 0 : 1));
+    std::memcpy(un->sun_path, path.data(), path.size());
+    *length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + 1);
     return true;
 }
 
-int Connect(const std::string& address) {
-    sockaddr_un un;
-    socklen_t length;
-    if (!FillAddress(address, &un, &length)) {
-        return -1;
+// Whether the other end of a connected socket is this user (for a client: when it connected;
+// for the running copy: when it started listening).
+bool PeerIsThisUser(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof(peer);
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof(peer) &&
+           peer.uid == geteuid();
+}
+
+int MsUntil(Clock::time_point when) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, InstanceEndpoint::kClientMs));
+}
+
+// A client of the running copy: what it has sent, and when it is dropped.
+struct Client {
+    int fd;
+    Clock::time_point deadline;
+    std::string request;
+};
+
+bool IsRaise(std::string text) {
+    if (!text.empty() && text.back() == '\n') {
+        text.pop_back();  // a line from a shell tool is fine
     }
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        return -1;
-    }
-    if (connect(fd, reinterpret_cast<sockaddr*>(&un), length) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
+    return text == kRaise;
 }
 
 }  // namespace
 
 std::string InstanceKey(const std::string& className, const std::string& title) {
-    auto fold = [](std::string text) {
-        for (char& c : text) {
-            unsigned char u = static_cast<unsigned char>(c);
-            c = std::isalnum(u) ? static_cast<char>(std::tolower(u)) : '_';
-        }
-        return text;
-    };
-    return fold(className) + "-" + fold(title);
+    return Folded(className) + "-" + Folded(title);
 }
 
-InstanceEndpoint::InstanceEndpoint(const std::string& key) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string path =
-        runtime && *runtime ? std::string(runtime) + "/fuselark-" + key + ".sock" : std::string();
-    if (!path.empty() && path.size() < sizeof(sockaddr_un::sun_path)) {
-        address_ = path;
+InstanceEndpoint::InstanceEndpoint(const std::string& key) : key_(key) {
+    const char* runtime = AbsolutePath("XDG_RUNTIME_DIR");
+    std::string stem;
+    if (UsableRuntimeFolder(runtime)) {
+        stem = std::string(runtime) + "/fuselark-" + key;
     } else {
-        address_ = std::string(1, '\0') + "fuselark-" + std::to_string(getuid()) + "-" + key;
+        const std::string folder = PrivateCacheFolder(&unavailable_);
+        if (folder.empty()) {
+            return;
+        }
+        // A home folder may be shared by several machines, each with its own copies.
+        stem = folder + "/" + key + "-" + HostName();
+    }
+    socketPath_ = stem + ".sock";
+    lockPath_ = stem + ".lock";
+    sockaddr_un un;
+    socklen_t length;
+    if (!FillAddress(socketPath_, &un, &length)) {
+        unavailable_ = socketPath_ + ": too long a path for a socket";
     }
 }
 
 InstanceEndpoint::~InstanceEndpoint() {
     StopListening();
-    if (client_ >= 0) {
-        close(client_);
-    }
+    LetGoOfLock();
 }
 
-std::string InstanceEndpoint::Describe() const {
-    if (address_[0] != '\0') {
-        return address_;
+InstanceEndpoint::LockState InstanceEndpoint::TakeLock(std::string* error) {
+    if (lock_ >= 0) {
+        return LockState::Taken;
     }
-    std::string shown(1, '@');
-    return shown.append(address_, 1);
+    const int fd = open(lockPath_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        *error = lockPath_ + ": " + std::strerror(errno);
+        return LockState::Failed;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        *error = held ? "another copy is running" : lockPath_ + ": " + std::strerror(errno);
+        close(fd);
+        return held ? LockState::HeldByAnother : LockState::Failed;
+    }
+    lock_ = fd;
+    return LockState::Taken;
+}
+
+void InstanceEndpoint::LetGoOfLock() {
+    if (lock_ >= 0) {
+        close(lock_);
+        lock_ = -1;
+    }
 }
 
 bool InstanceEndpoint::OtherCopyRunning() {
-    if (client_ < 0) {
-        client_ = Connect(address_);
+    if (!unavailable_.empty()) {
+        return false;
     }
-    return client_ >= 0;
+    // A lock that cannot be had at all tells of no copy; Listen reports it.
+    std::string error;
+    return TakeLock(&error) == LockState::HeldByAnother;
 }
 
 bool InstanceEndpoint::SendRaise() {
-    if (!OtherCopyRunning()) {
+    sockaddr_un un;
+    socklen_t length;
+    if (!unavailable_.empty() || !FillAddress(socketPath_, &un, &length)) {
         return false;
     }
-    bool sent = send(client_, kRaise, sizeof(kRaise) - 1, MSG_NOSIGNAL) ==
-                static_cast<ssize_t>(sizeof(kRaise) - 1);
-    close(client_);
-    client_ = -1;
-    return sent;
+    // The copy holding the lock may be starting still (not listening yet), or its queue of
+    // clients full: tried again until the time is up.
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kAnswerMs);
+    for (;;) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0) {
+            return false;
+        }
+        if (connect(fd, reinterpret_cast<sockaddr*>(&un), length) == 0) {
+            const bool sent = PeerIsThisUser(fd) &&
+                              send(fd, kRaise, sizeof(kRaise) - 1, MSG_NOSIGNAL | MSG_DONTWAIT) ==
+                                  static_cast<ssize_t>(sizeof(kRaise) - 1);
+            close(fd);
+            return sent;
+        }
+        const int failure = errno;
+        close(fd);
+        const bool worthAnotherTry =
+            failure == EAGAIN || failure == ENOENT || failure == ECONNREFUSED || failure == EINTR;
+        if (!worthAnotherTry || Clock::now() >= deadline) {
+            return false;
+        }
+        poll(nullptr, 0, 20);
+    }
 }
 
 bool InstanceEndpoint::Listen(std::function<void()> onRaise, std::string* error) {
     sockaddr_un un;
     socklen_t length;
-    if (!FillAddress(address_, &un, &length)) {
-        *error = "socket name too long";
+    if (!unavailable_.empty()) {
+        *error = unavailable_;
         return false;
     }
-    listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    FillAddress(socketPath_, &un, &length);
+    if (TakeLock(error) != LockState::Taken) {
+        return false;
+    }
+    auto fail = [&](bool bound) {
+        *error = std::strerror(errno);
+        if (listener_ >= 0) {
+            close(listener_);
+            listener_ = -1;
+        }
+        if (bound) {
+            unlink(socketPath_.c_str());  // bound but not listening: nobody would answer there
+        }
+        LetGoOfLock();
+        return false;
+    };
+    // Whoever holds the lock owns the socket's name: a file there is a crashed copy's.
+    if (unlink(socketPath_.c_str()) != 0 && errno != ENOENT) {
+        return fail(false);
+    }
+    listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (listener_ < 0) {
-        *error = std::strerror(errno);
-        return false;
+        return fail(false);
     }
-    bool isPath = address_[0] != '\0';
-    int bound = bind(listener_, reinterpret_cast<sockaddr*>(&un), length);
-    if (bound != 0 && isPath && errno == EADDRINUSE) {
-        // The file is there: either a copy that answers, or the socket of one that crashed.
-        int live = Connect(address_);
-        if (live >= 0) {
-            close(live);
-            errno = EADDRINUSE;
-        } else {
-            unlink(address_.c_str());
-            bound = bind(listener_, reinterpret_cast<sockaddr*>(&un), length);
-        }
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&un), length) != 0) {
+        return fail(false);
     }
-    if (bound != 0 || listen(listener_, 4) != 0) {
-        *error = std::strerror(errno);
-        close(listener_);
-        listener_ = -1;
-        if (bound == 0 && isPath) {
-            unlink(address_.c_str());  // bound but not listening: nobody would answer there
-        }
-        return false;
+    if (listen(listener_, SOMAXCONN) != 0 || pipe2(stopPipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return fail(true);
     }
-    ownsPath_ = isPath;
     onRaise_ = std::move(onRaise);
     server_ = std::thread([this] { Serve(); });
     return true;
 }
 
 void InstanceEndpoint::Serve() {
-    while (!stopping_) {
-        int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
-            if (stopping_ || (errno != EINTR && errno != ECONNABORTED)) {
-                return;
-            }
-            continue;
-        }
-        // A client that connects and says nothing must not hold the endpoint for long.
-        timeval timeout{1, 0};
-        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-        char request[16];
-        size_t got = 0;
-        while (got < sizeof(request)) {
-            ssize_t n = recv(fd, request + got, sizeof(request) - got, 0);
-            if (n <= 0) {
-                break;
-            }
-            got += static_cast<size_t>(n);
-        }
-        close(fd);
-        std::string text(request, got);
-        if (!text.empty() && text.back() == '\n') {
-            text.pop_back();
-        }
-        if (text == kRaise && onRaise_) {
+    std::vector<Client> clients;
+    // A client is done when it closes, has sent too much or its time is up; only then is its
+    // request read, so "raise now" is not a raise.
+    auto finish = [&](std::size_t i) {
+        if (IsRaise(clients[i].request) && onRaise_) {
             onRaise_();
         }
+        close(clients[i].fd);
+        clients.erase(clients.begin() + static_cast<std::ptrdiff_t>(i));
+    };
+    for (;;) {
+        std::vector<pollfd> polled = {{stopPipe_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+        Clock::time_point soonest = Clock::time_point::max();
+        for (const Client& client : clients) {
+            polled.push_back({client.fd, POLLIN, 0});
+            soonest = std::min(soonest, client.deadline);
+        }
+        const int timeout = clients.empty() ? -1 : MsUntil(soonest);
+        if (poll(polled.data(), polled.size(), timeout) < 0 && errno != EINTR) {
+            break;
+        }
+        if (polled[0].revents != 0) {
+            break;
+        }
+        if (polled[1].revents & POLLIN) {
+            int fd;
+            while ((fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0) {
+                if (!PeerIsThisUser(fd) || clients.size() >= kMostClients) {
+                    close(fd);  // another user's, or more than any second start makes
+                    continue;
+                }
+                clients.push_back(
+                    {fd, Clock::now() + std::chrono::milliseconds(kClientMs), std::string()});
+            }
+        }
+        const Clock::time_point now = Clock::now();
+        for (std::size_t i = clients.size(); i-- > 0;) {
+            const std::size_t slot = i + 2;
+            bool done = now >= clients[i].deadline;
+            if (slot < polled.size() && polled[slot].fd == clients[i].fd &&
+                polled[slot].revents != 0) {
+                char bytes[kLongestRequest + 1];
+                const ssize_t got = recv(clients[i].fd, bytes, sizeof(bytes), 0);
+                if (got > 0) {
+                    clients[i].request.append(bytes, static_cast<std::size_t>(got));
+                }
+                done = done || got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR) ||
+                       clients[i].request.size() > kLongestRequest;
+            }
+            if (done) {
+                finish(i);
+            }
+        }
+    }
+    for (const Client& client : clients) {
+        close(client.fd);
     }
 }
 
@@ -176,14 +342,19 @@ void InstanceEndpoint::StopListening() {
     if (listener_ < 0) {
         return;
     }
-    stopping_ = true;
-    shutdown(listener_, SHUT_RDWR);
     if (server_.joinable()) {
+        const char stop = 0;
+        while (write(stopPipe_[1], &stop, 1) < 0 && errno == EINTR) {
+        }
         server_.join();
     }
     close(listener_);
     listener_ = -1;
-    if (ownsPath_) {
-        unlink(address_.c_str());
+    for (int& end : stopPipe_) {
+        if (end >= 0) {
+            close(end);
+            end = -1;
+        }
     }
+    unlink(socketPath_.c_str());
 }

@@ -1,44 +1,69 @@
-// One copy at a time: the running copy listens on a per-user local socket that takes one
-// request only, "raise". A second start finds it by connecting and asks it to raise its
-// window. The socket lives in $XDG_RUNTIME_DIR, or in the abstract namespace with the user id
-// in its name when there is no such folder. A socket file left by a copy that crashed answers
-// nobody and is replaced by the next copy.
+// One copy at a time: the running copy holds a lock file and listens on a local socket beside
+// it, which takes one request only, "raise". A second start finds the lock taken and asks the
+// copy, through the socket, to raise its window.
+//
+// Promises:
+// - Only the user's own copies count. The lock and the socket are in a folder no other user
+//   can enter: $XDG_RUNTIME_DIR when it is the user's own, private (no access for others) and
+//   not a link, else $XDG_CACHE_HOME/fuselark (~/.cache/fuselark), made so, with the host's
+//   name in the files' names. Both ends check the other's user (SO_PEERCRED) and ignore any
+//   other. Without such a folder there is no one-copy rule, and Unavailable says why.
+// - The lock is taken before the socket is looked for and held while the copy runs, so two
+//   copies started together never both run. A copy that crashed holds no lock; its socket file
+//   is replaced by the next copy.
+// - No client holds anyone up: the running copy takes every client at once and drops one that
+//   has not finished its request within kClientMs; a second start gives up on a copy that has
+//   not taken its request within kAnswerMs.
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
 
 class InstanceEndpoint {
  public:
+    static constexpr int kClientMs = 500;
+    static constexpr int kAnswerMs = 1000;
+
     // key names the window (its class and title, without regard to case).
     explicit InstanceEndpoint(const std::string& key);
     ~InstanceEndpoint();
     InstanceEndpoint(const InstanceEndpoint&) = delete;
     InstanceEndpoint& operator=(const InstanceEndpoint&) = delete;
 
-    // Whether a running copy answers; keeps the connection for SendRaise.
+    const std::string& Key() const { return key_; }
+    // Why copies cannot be kept to one here (no private folder); empty when they can.
+    const std::string& Unavailable() const { return unavailable_; }
+
+    // Whether another copy runs. When none does, this endpoint keeps the lock (until it is
+    // destroyed), so that a copy starting meanwhile finds this one.
     bool OtherCopyRunning();
-    // Asks the copy found by OtherCopyRunning to raise its window.
+    // Asks the running copy to raise its window; false when no copy of this user took the
+    // request in time.
     bool SendRaise();
 
-    // Starts answering: onRaise runs on a thread of the endpoint for each "raise" received.
+    // Starts answering, taking the lock first unless OtherCopyRunning did: onRaise runs on a
+    // thread of the endpoint for each "raise" received. On failure the lock is let go.
     bool Listen(std::function<void()> onRaise, std::string* error);
 
-    // Where the socket is, for messages; an abstract name starts with '@'.
-    std::string Describe() const;
+    // Where the socket is, for messages.
+    const std::string& Describe() const { return socketPath_; }
 
  private:
+    enum class LockState { Taken, HeldByAnother, Failed };
+    LockState TakeLock(std::string* error);
+    void LetGoOfLock();
     void Serve();
     void StopListening();
 
-    std::string address_;  // a path, or '\0' and an abstract name
-    int client_ = -1;
+    std::string key_;
+    std::string unavailable_;
+    std::string socketPath_;
+    std::string lockPath_;
+    int lock_ = -1;
     int listener_ = -1;
-    bool ownsPath_ = false;
+    int stopPipe_[2] = {-1, -1};  // written to stop the server
     std::function<void()> onRaise_;
-    std::atomic<bool> stopping_{false};
     std::thread server_;
 };
 

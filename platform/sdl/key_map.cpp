@@ -173,14 +173,14 @@ std::optional<UINT> GameKeyOfButton(SDL_GameControllerButton button) {
     }
 }
 
-std::optional<PracticeTool> PracticeToolOfKey(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_p:
-        case SDLK_PAUSE:
+std::optional<PracticeTool> PracticeToolOfScancode(SDL_Scancode scancode) {
+    switch (scancode) {
+        case SDL_SCANCODE_P:
+        case SDL_SCANCODE_PAUSE:
             return PracticeTool::Pause;
-        case SDLK_n:
+        case SDL_SCANCODE_N:
             return PracticeTool::Step;
-        case SDLK_BACKSPACE:
+        case SDL_SCANCODE_BACKSPACE:
             return PracticeTool::Rewind;
         default:
             return std::nullopt;

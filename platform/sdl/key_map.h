@@ -34,7 +34,7 @@ std::optional<UINT> VirtualKeyOf(SDL_Keycode key, SDL_Scancode scancode);
 // The virtual key of a controller button: the d-pad and the south button.
 std::optional<UINT> GameKeyOfButton(SDL_GameControllerButton button);
 
-// The practice tool of a key (P and Pause, N, Backspace) or a controller button (Start, the
-// right and the left shoulder), if any.
-std::optional<PracticeTool> PracticeToolOfKey(SDL_Keycode key);
+// The practice tool a key (P and Pause, N, Backspace, by their place) or a controller button
+// (Start, the right and the left shoulder) stands for unless the settings say otherwise.
+std::optional<PracticeTool> PracticeToolOfScancode(SDL_Scancode scancode);
 std::optional<PracticeTool> PracticeToolOfButton(SDL_GameControllerButton button);

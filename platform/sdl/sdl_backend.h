@@ -15,19 +15,12 @@
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/screen_presenter.h"
 #include "platform/sdl/settings.h"
+#include "platform/sdl/settings_keeper.h"
 #include "platform/sdl/zstd_codec.h"
 #include "platform/toolkit/clock_pacing.h"
 #include "platform/toolkit/input_recorder.h"
 #include "platform/toolkit/paced_loop.h"
 #include "platform/toolkit/script_feeder.h"
-
-// How the window was when it opened and when it closed, for the settings file.
-struct WindowState {
-    int scale = 0;  // the whole scale of the window's size; kept as it was while full screen
-    bool fullscreen = false;
-    int display = 0;
-    bool operator==(const WindowState&) const = default;
-};
 
 struct SdlBackendOptions {
     int scale = 0;  // 0: the largest that fits the desktop
@@ -38,6 +31,7 @@ struct SdlBackendOptions {
     std::uint64_t seed = 0;             // a second start must not touch the recording
     ScriptFeeder* replay = nullptr;     // null: the player's input drives the game
     bool practice = false;              // the practice tools: pause, step, rewind
+    SettingsKeeper* keeper = nullptr;   // told of each change of the window; null: none kept
 };
 
 class SdlRealClock : public RealClock {
@@ -64,10 +58,6 @@ class SdlBackend final : public Backend, private EventSource {
 
     // The window could not be made: the message, and the program was asked to close.
     const std::string& WindowError() const { return windowError_; }
-
-    // The window as it opened and as it was when it closed (or is now).
-    const WindowState& OpenedWindow() const { return opened_; }
-    WindowState CurrentWindow() const;
 
     // This start found a copy already running and asked it to raise its window: whether it
     // answered. Empty when no other copy was found.
@@ -111,6 +101,9 @@ class SdlBackend final : public Backend, private EventSource {
     // The game's title, and what went wrong with the recording if something did.
     void ShowTitle();
     void ToggleFullscreen();
+    // Takes the window's state (its size from a resize, when given) and tells the keeper of a
+    // change.
+    void NoteWindowState(const SDL_WindowEvent* resized);
     void UpdatePause();
 
     // sdl_present.cpp: the picture.
@@ -120,6 +113,8 @@ class SdlBackend final : public Backend, private EventSource {
     void Present();
 
     // sdl_single_copy.cpp: one copy at a time.
+    // The endpoint of that key, made when first asked for (and said once if it cannot work).
+    InstanceEndpoint& Endpoint(const std::string& key);
     void StartEndpoint(const std::string& key);
 
     SdlBackendOptions options_;
@@ -146,9 +141,10 @@ class SdlBackend final : public Backend, private EventSource {
 
     Uint32 raiseEvent_ = 0;
     std::unique_ptr<InstanceEndpoint> endpoint_;  // found or published
+    bool toldNoEndpoint_ = false;
     std::optional<bool> raisedOtherCopy_;
     WindowState opened_;
-    WindowState closed_;  // taken as the window closes
+    WindowState shown_;  // as it is, or was when it closed
     bool minimized_ = false;
     bool focused_ = true;
 

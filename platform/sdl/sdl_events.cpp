@@ -80,7 +80,8 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
             }
             break;
         case SDL_KEYDOWN: {
-            if (std::optional<PracticeTool> tool = PracticeToolOfKey(event.key.keysym.sym);
+            if (std::optional<PracticeTool> tool =
+                    options_.settings.PracticeToolOfScancode(event.key.keysym.scancode);
                 tool && PracticeKeyDown(*tool, event.key.repeat != 0)) {
                 break;
             }
@@ -111,7 +112,8 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
             break;
         }
         case SDL_KEYUP: {
-            if (std::optional<PracticeTool> tool = PracticeToolOfKey(event.key.keysym.sym);
+            if (std::optional<PracticeTool> tool =
+                    options_.settings.PracticeToolOfScancode(event.key.keysym.scancode);
                 tool && loop_.PracticeEnabled()) {
                 PracticeKeyUp(*tool);
                 break;
@@ -146,7 +148,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (std::optional<PracticeTool> tool = PracticeToolOfButton(
+            if (std::optional<PracticeTool> tool = options_.settings.PracticeToolOfButton(
                     static_cast<SDL_GameControllerButton>(event.cbutton.button));
                 tool && loop_.PracticeEnabled()) {
                 if (event.type == SDL_CONTROLLERBUTTONDOWN) {
@@ -194,6 +196,13 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             presenter_.Invalidate();
             dirty_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESIZED:
+            NoteWindowState(&event);
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            NoteWindowState(nullptr);
             break;
         default:
             break;

@@ -6,13 +6,21 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_backend_private.h"
 
-bool SdlBackend::OtherCopyRunning(LPCWSTR className, LPCWSTR title) {
-    endpoint_ = std::make_unique<InstanceEndpoint>(InstanceKey(Utf8(className), Utf8(title)));
-    if (endpoint_->OtherCopyRunning()) {
-        return true;
+InstanceEndpoint& SdlBackend::Endpoint(const std::string& key) {
+    if (!endpoint_ || endpoint_->Key() != key) {
+        endpoint_ = std::make_unique<InstanceEndpoint>(key);
+        if (!endpoint_->Unavailable().empty() && !toldNoEndpoint_) {
+            std::fprintf(stderr, "fuselark: copies are not kept to one: %s\n",
+                         endpoint_->Unavailable().c_str());
+            toldNoEndpoint_ = true;
+        }
     }
-    endpoint_.reset();
-    return false;
+    return *endpoint_;
+}
+
+bool SdlBackend::OtherCopyRunning(LPCWSTR className, LPCWSTR title) {
+    // When no copy runs, the endpoint keeps the lock until this one listens.
+    return Endpoint(InstanceKey(Utf8(className), Utf8(title))).OtherCopyRunning();
 }
 
 bool SdlBackend::RaiseOtherCopy() {
@@ -21,11 +29,15 @@ bool SdlBackend::RaiseOtherCopy() {
 }
 
 void SdlBackend::StartEndpoint(const std::string& key) {
-    endpoint_ = std::make_unique<InstanceEndpoint>(key);
+    InstanceEndpoint& endpoint = Endpoint(key);
+    if (!endpoint.Unavailable().empty()) {
+        endpoint_.reset();
+        return;
+    }
     Uint32 type = raiseEvent_;
     std::string error;
     // The request comes on the endpoint's thread; the window is raised on ours.
-    bool listening = endpoint_->Listen(
+    bool listening = endpoint.Listen(
         [type] {
             SDL_Event event{};
             event.type = type;
@@ -34,7 +46,7 @@ void SdlBackend::StartEndpoint(const std::string& key) {
         &error);
     if (!listening) {
         std::fprintf(stderr, "fuselark: a second start will not find this one (%s: %s)\n",
-                     endpoint_->Describe().c_str(), error.c_str());
+                     endpoint.Describe().c_str(), error.c_str());
         endpoint_.reset();
     }
 }

@@ -74,7 +74,7 @@ void SdlBackend::OpenWindow(const std::string& title) {
                                SDL_WINDOWPOS_CENTERED_DISPLAY(display), kClientWidth * scale,
                                kClientHeight * scale, flags);
     opened_ = {scale, options_.fullscreen, display};
-    closed_ = opened_;
+    shown_ = opened_;
     if (!window_ ||
         !presenter_.Open(window_, ChoosePresentPath(SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr,
                                                     DisplayHasHardwareDriver(window_)))) {
@@ -96,26 +96,33 @@ void SdlBackend::OpenWindow(const std::string& title) {
     Present();
 }
 
-WindowState SdlBackend::CurrentWindow() const {
-    if (!window_) {
-        return closed_;
+void SdlBackend::NoteWindowState(const SDL_WindowEvent* resized) {
+    if (!window_ || !windowError_.empty()) {
+        return;
     }
-    WindowState state = closed_;
-    state.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    state.display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-    if (!state.fullscreen) {
-        int w = 0;
-        int h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        state.scale = std::max(1, std::min(w / kClientWidth, h / kClientHeight));
+    WindowState now = shown_;
+    now.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    now.display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    // Only a resize tells the scale: just after leaving full screen the window may still report
+    // the size it had there.
+    if (resized && !now.fullscreen) {
+        now.scale =
+            std::max(1, std::min(resized->data1 / kClientWidth, resized->data2 / kClientHeight));
     }
-    return state;
+    if (now == shown_) {
+        return;
+    }
+    shown_ = now;
+    if (options_.keeper) {
+        const std::string problem = options_.keeper->WindowChanged(opened_, shown_);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "fuselark: %s\n", problem.c_str());
+        }
+    }
 }
 
 void SdlBackend::CloseWindow() {
-    if (window_) {
-        closed_ = CurrentWindow();
-    }
+    NoteWindowState(nullptr);
     presenter_.Close();
     if (window_) {
         SDL_DestroyWindow(window_);
@@ -160,4 +167,5 @@ void SdlBackend::ToggleFullscreen() {
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     dirty_ = true;
+    NoteWindowState(nullptr);
 }

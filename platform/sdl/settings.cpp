@@ -5,39 +5,61 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/sdl/key_map.h"
 
 namespace {
 
-constexpr const char* kGameKeyNames[kGameKeyCount] = {"left", "up", "right", "down", "return"};
+// The sections in the order they are written. A list in a new section needs it here too.
+constexpr const char* kSections[] = {"window", "keys", "controller", "screenshots"};
+
+// Past this the file is no settings file; reading it whole would only cost memory.
+constexpr off_t kLargestFile = 1 << 20;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+constexpr BoundList<SDL_Scancode> kKeyLists[] = {
+    {"keys", "left", [](Settings& s) -> std::vector<SDL_Scancode>& { return s.keys[0]; }},
+    {"keys", "up", [](Settings& s) -> std::vector<SDL_Scancode>& { return s.keys[1]; }},
+    {"keys", "right", [](Settings& s) -> std::vector<SDL_Scancode>& { return s.keys[2]; }},
+    {"keys", "down", [](Settings& s) -> std::vector<SDL_Scancode>& { return s.keys[3]; }},
+    {"keys", "return", [](Settings& s) -> std::vector<SDL_Scancode>& { return s.keys[4]; }},
+    {"keys", "pause", [](Settings& s) -> std::vector<SDL_Scancode>& { return s.toolKeys[0]; }},
+    {"keys", "step", [](Settings& s) -> std::vector<SDL_Scancode>& { return s.toolKeys[1]; }},
+    {"keys", "rewind", [](Settings& s) -> std::vector<SDL_Scancode>& { return s.toolKeys[2]; }},
+};
+
+using Buttons = std::vector<SDL_GameControllerButton>;
+constexpr BoundList<SDL_GameControllerButton> kButtonLists[] = {
+    {"controller", "left", [](Settings& s) -> Buttons& { return s.buttons[0]; }},
+    {"controller", "up", [](Settings& s) -> Buttons& { return s.buttons[1]; }},
+    {"controller", "right", [](Settings& s) -> Buttons& { return s.buttons[2]; }},
+    {"controller", "down", [](Settings& s) -> Buttons& { return s.buttons[3]; }},
+    {"controller", "return", [](Settings& s) -> Buttons& { return s.buttons[4]; }},
+    {"controller", "pause", [](Settings& s) -> Buttons& { return s.toolButtons[0]; }},
+    {"controller", "step", [](Settings& s) -> Buttons& { return s.toolButtons[1]; }},
+    {"controller", "rewind", [](Settings& s) -> Buttons& { return s.toolButtons[2]; }},
+};
 
 // A fault on a line: the file is ignored.
 struct LineFault {
     std::string message;
 };
 
-std::string Trim(const std::string& text) {
+std::string Trim(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t\r");
     const std::size_t last = text.find_last_not_of(" \t\r");
-    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
+    return first == std::string::npos ? "" : std::string(text.substr(first, last - first + 1));
 }
 
-std::vector<std::string> SplitList(const std::string& text) {
-    std::vector<std::string> items;
-    std::stringstream in(text);
-    std::string item;
-    while (std::getline(in, item, ',')) {
-        item = Trim(item);
-        if (!item.empty()) {
-            items.push_back(item);
-        }
-    }
-    return items;
+bool IsDigits(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
 bool ParseBool(const std::string& value) {
@@ -65,31 +87,150 @@ int ParseWhole(const std::string& value, int lowest, int highest) {
     return number;
 }
 
-std::vector<SDL_Scancode> ParseKeys(const std::string& value) {
-    std::vector<SDL_Scancode> keys;
-    for (const std::string& name : SplitList(value)) {
-        SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
-        if (code == SDL_SCANCODE_UNKNOWN && name.find_first_not_of("0123456789") == name.npos) {
-            code = static_cast<SDL_Scancode>(ParseWhole(name, 1, SDL_NUM_SCANCODES - 1));
+// One name of a list: as written, or from between double quotes (then it may hold a ',' and is
+// only ever a name).
+struct ListItem {
+    std::string text;
+    bool quoted = false;
+};
+
+// A list's items, split on ',' outside quotes and trimmed; empty items are dropped.
+std::vector<ListItem> SplitList(const std::string& text) {
+    std::vector<ListItem> items;
+    std::size_t at = 0;
+    while ((at = text.find_first_not_of(" \t", at)) != std::string::npos) {
+        if (text[at] == '"') {
+            const std::size_t close = text.find('"', at + 1);
+            if (close == std::string::npos) {
+                throw LineFault{"a quoted name has no closing '\"'"};
+            }
+            items.push_back({text.substr(at + 1, close - at - 1), true});
+            at = text.find_first_not_of(" \t", close + 1);
+            if (at == std::string::npos) {
+                break;
+            }
+            if (text[at] != ',') {
+                throw LineFault{"expected ',' after the quoted name \"" + items.back().text + "\""};
+            }
+            ++at;
+            continue;
         }
-        if (code == SDL_SCANCODE_UNKNOWN) {
-            throw LineFault{"unknown key '" + name + "'"};
+        const std::size_t comma = text.find(',', at);
+        std::string item = Trim(std::string_view(text).substr(at, comma - at));
+        if (!item.empty()) {
+            items.push_back({std::move(item), false});
         }
-        keys.push_back(code);
+        if (comma == std::string::npos) {
+            break;
+        }
+        at = comma + 1;
     }
-    return keys;
+    return items;
 }
 
-std::vector<SDL_GameControllerButton> ParseButtons(const std::string& value) {
-    std::vector<SDL_GameControllerButton> buttons;
-    for (const std::string& name : SplitList(value)) {
-        SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name.c_str());
-        if (button == SDL_CONTROLLER_BUTTON_INVALID) {
-            throw LineFault{"unknown controller button '" + name + "'"};
-        }
-        buttons.push_back(button);
+// What a list holds, by SDL's names: keys (scancodes) or a controller's buttons. A name is
+// looked up without regard to case; a number stands for a code that has no name of its own.
+template <typename Code>
+struct CodeNames;
+
+template <>
+struct CodeNames<SDL_Scancode> {
+    static constexpr const char* kWhat = "key";
+    static constexpr int kCount = SDL_NUM_SCANCODES;
+    static std::string NameOf(SDL_Scancode code) { return SDL_GetScancodeName(code); }
+    static std::optional<SDL_Scancode> Named(const std::string& name) {
+        const SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
+        return code == SDL_SCANCODE_UNKNOWN ? std::nullopt : std::optional(code);
     }
-    return buttons;
+};
+
+template <>
+struct CodeNames<SDL_GameControllerButton> {
+    static constexpr const char* kWhat = "controller button";
+    static constexpr int kCount = SDL_CONTROLLER_BUTTON_MAX;
+    static std::string NameOf(SDL_GameControllerButton button) {
+        const char* name = SDL_GameControllerGetStringForButton(button);
+        return name ? name : "";
+    }
+    static std::optional<SDL_GameControllerButton> Named(const std::string& name) {
+        const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name.c_str());
+        return button == SDL_CONTROLLER_BUTTON_INVALID ? std::nullopt : std::optional(button);
+    }
+};
+
+template <typename Code>
+Code ReadCode(const ListItem& item) {
+    using Names = CodeNames<Code>;
+    if (std::optional<Code> named = Names::Named(item.text)) {
+        return *named;
+    }
+    if (!item.quoted && IsDigits(item.text)) {
+        return static_cast<Code>(ParseWhole(item.text, 0, Names::kCount - 1));
+    }
+    throw LineFault{std::string("unknown ") + Names::kWhat + " '" + item.text + "'"};
+}
+
+template <typename Code>
+std::vector<Code> ReadCodes(const std::string& value) {
+    std::vector<Code> codes;
+    for (const ListItem& item : SplitList(value)) {
+        codes.push_back(ReadCode<Code>(item));
+    }
+    return codes;
+}
+
+template <typename Code>
+bool ReadsBackAs(const std::string& written, Code code) {
+    try {
+        return ReadCodes<Code>(written) == std::vector<Code>{code};
+    } catch (const LineFault&) {
+        return false;
+    }
+}
+
+// A code as the list reader takes it back: its name, else its name quoted (a name with a ','),
+// else its number in three digits ("001"), which no digit key's name can be taken for.
+template <typename Code>
+std::string WrittenCode(Code code) {
+    const std::string name = CodeNames<Code>::NameOf(code);
+    if (!name.empty()) {
+        for (const std::string& form : {name, '"' + name + '"'}) {
+            if (ReadsBackAs(form, code)) {
+                return form;
+            }
+        }
+    }
+    std::string number = std::to_string(code);
+    return number.insert(0, number.size() < 3 ? 3 - number.size() : 0, '0');
+}
+
+template <typename Code>
+bool SetList(std::span<const BoundList<Code>> lists, Settings& settings, const std::string& section,
+             const std::string& key, const std::string& value) {
+    for (const BoundList<Code>& list : lists) {
+        if (section == list.section && key == list.name) {
+            list.in(settings) = ReadCodes<Code>(value);
+            return true;
+        }
+    }
+    return false;
+}
+
+template <typename Code>
+void WriteLists(std::span<const BoundList<Code>> lists, Settings& settings,
+                const std::string& section, std::string* text) {
+    for (const BoundList<Code>& list : lists) {
+        if (section != list.section) {
+            continue;
+        }
+        *text += std::string(list.name) + " =";
+        const char* separator = " ";
+        for (Code code : list.in(settings)) {
+            *text += separator + WrittenCode(code);
+            separator = ", ";
+        }
+        *text += "\n";
+    }
 }
 
 void SetValue(Settings& settings, const std::string& section, const std::string& key,
@@ -111,16 +252,9 @@ void SetValue(Settings& settings, const std::string& section, const std::string&
             settings.pauseWhenUnfocused = ParseBool(value);
             return;
         }
-    } else if (section == "keys" || section == "controller") {
-        for (int i = 0; i < kGameKeyCount; ++i) {
-            if (key == kGameKeyNames[i]) {
-                if (section == "keys") {
-                    settings.keys[i] = ParseKeys(value);
-                } else {
-                    settings.buttons[i] = ParseButtons(value);
-                }
-                return;
-            }
+        if (key == "practice") {
+            settings.practice = ParseBool(value);
+            return;
         }
     } else if (section == "screenshots") {
         if (key == "folder") {
@@ -128,18 +262,86 @@ void SetValue(Settings& settings, const std::string& section, const std::string&
             return;
         }
     }
+    if (SetList(KeyLists(), settings, section, key, value) ||
+        SetList(ButtonLists(), settings, section, key, value)) {
+        return;
+    }
     throw LineFault{"unknown setting '" + key + "' in [" + section + "]"};
 }
 
-std::string Joined(const std::vector<std::string>& items) {
-    std::string text;
-    for (const std::string& item : items) {
-        text += (text.empty() ? "" : ", ") + item;
+bool IsSection(const std::string& name) {
+    for (const char* section : kSections) {
+        if (name == section) {
+            return true;
+        }
     }
-    return text;
+    return false;
+}
+
+// The whole of an open file, or why it cannot be had.
+bool ReadWhole(int fd, std::string* text, std::string* why) {
+    struct stat status {};
+    if (fstat(fd, &status) != 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        *why = std::strerror(EISDIR);
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        *why = "not a regular file";
+        return false;
+    }
+    if (status.st_size > kLargestFile) {
+        *why = "larger than " + std::to_string(kLargestFile / 1024) + " KiB";
+        return false;
+    }
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof(buffer));
+        if (got == 0) {
+            return true;
+        }
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            *why = std::strerror(errno);
+            return false;
+        }
+        text->append(buffer, static_cast<std::size_t>(got));
+        if (static_cast<off_t>(text->size()) > kLargestFile) {
+            *why = "larger than " + std::to_string(kLargestFile / 1024) + " KiB";
+            return false;
+        }
+    }
+}
+
+bool WriteWhole(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
 }
 
 }  // namespace
+
+std::span<const BoundList<SDL_Scancode>> KeyLists() {
+    return kKeyLists;
+}
+
+std::span<const BoundList<SDL_GameControllerButton>> ButtonLists() {
+    return kButtonLists;
+}
 
 Settings::Settings() {
     for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
@@ -149,7 +351,42 @@ Settings::Settings() {
                 buttons[i].push_back(button);
             }
         }
+        for (int i = 0; i < kPracticeToolCount; ++i) {
+            if (::PracticeToolOfButton(button) == kPracticeTools[i]) {
+                toolButtons[i].push_back(button);
+            }
+        }
     }
+    for (int s = 0; s < SDL_NUM_SCANCODES; ++s) {
+        const auto scancode = static_cast<SDL_Scancode>(s);
+        for (int i = 0; i < kPracticeToolCount; ++i) {
+            if (::PracticeToolOfScancode(scancode) == kPracticeTools[i]) {
+                toolKeys[i].push_back(scancode);
+            }
+        }
+    }
+}
+
+std::optional<PracticeTool> Settings::PracticeToolOfScancode(SDL_Scancode scancode) const {
+    for (int i = 0; i < kPracticeToolCount; ++i) {
+        for (SDL_Scancode bound : toolKeys[i]) {
+            if (bound == scancode) {
+                return kPracticeTools[i];
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<PracticeTool> Settings::PracticeToolOfButton(SDL_GameControllerButton button) const {
+    for (int i = 0; i < kPracticeToolCount; ++i) {
+        for (SDL_GameControllerButton bound : toolButtons[i]) {
+            if (bound == button) {
+                return kPracticeTools[i];
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<UINT> Settings::GameKeyOfScancode(SDL_Scancode scancode) const {
@@ -174,19 +411,31 @@ std::optional<UINT> Settings::GameKeyOfButton(SDL_GameControllerButton button) c
     return std::nullopt;
 }
 
-std::string SettingsPath() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    std::string dir = config != nullptr && *config == '/'
-                          ? std::string(config)
-                          : std::string(home ? home : "") + "/.config";
-    return dir + "/fuselark/settings.ini";
+std::optional<std::string> SettingsPath() {
+    auto absolute = [](const char* variable) -> std::optional<std::string> {
+        const char* value = std::getenv(variable);
+        return value != nullptr && value[0] == '/' ? std::optional<std::string>(value)
+                                                   : std::nullopt;
+    };
+    std::optional<std::string> dir = absolute("XDG_CONFIG_HOME");
+    if (!dir) {
+        dir = absolute("HOME");
+        if (!dir) {
+            return std::nullopt;
+        }
+        *dir += "/.config";
+    }
+    return *dir + "/fuselark/settings.ini";
 }
 
 LoadedSettings ParseSettings(const std::string& path, const std::string& text) {
     LoadedSettings loaded;
     loaded.exists = true;
-    std::istringstream in(text);
+    std::string_view body = text;
+    if (body.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        body.remove_prefix(kByteOrderMark.size());
+    }
+    std::istringstream in{std::string(body)};
     std::string line;
     std::string section;
     int number = 0;
@@ -201,9 +450,8 @@ LoadedSettings ParseSettings(const std::string& path, const std::string& text) {
                 if (line.back() != ']') {
                     throw LineFault{"a section is written [name]"};
                 }
-                section = Trim(line.substr(1, line.size() - 2));
-                if (section != "window" && section != "keys" && section != "controller" &&
-                    section != "screenshots") {
+                section = Trim(std::string_view(line).substr(1, line.size() - 2));
+                if (!IsSection(section)) {
                     throw LineFault{"unknown section [" + section + "]"};
                 }
                 continue;
@@ -215,8 +463,8 @@ LoadedSettings ParseSettings(const std::string& path, const std::string& text) {
             if (section.empty()) {
                 throw LineFault{"a setting before any [section]"};
             }
-            SetValue(loaded.settings, section, Trim(line.substr(0, equals)),
-                     Trim(line.substr(equals + 1)));
+            SetValue(loaded.settings, section, Trim(std::string_view(line).substr(0, equals)),
+                     Trim(std::string_view(line).substr(equals + 1)));
         }
     } catch (const LineFault& fault) {
         loaded.settings = Settings();
@@ -226,51 +474,55 @@ LoadedSettings ParseSettings(const std::string& path, const std::string& text) {
 }
 
 std::string SettingsText(const Settings& settings) {
+    Settings lists = settings;  // the lists' fields are reached through the tables
     std::string text =
         "# Fuselark's settings, written by the game when one is changed in its window.\n"
         "# The command line wins over them. Keys are scancode names (the key's place on\n"
-        "# the keyboard, whatever the layout) and add to the arrows and Enter.\n";
-    text += "\n[window]\n";
-    text += "# scale 0: the largest that fits the display, at most 3\n";
-    text += "scale = " + std::to_string(settings.scale) + "\n";
-    text += std::string("fullscreen = ") + (settings.fullscreen ? "yes" : "no") + "\n";
-    text += "display = " + std::to_string(settings.display) + "\n";
-    text += std::string("pause-when-unfocused = ") + (settings.pauseWhenUnfocused ? "yes" : "no") +
-            "\n";
-    text += "\n[keys]\n";
-    for (int i = 0; i < kGameKeyCount; ++i) {
-        std::vector<std::string> names;
-        for (SDL_Scancode code : settings.keys[i]) {
-            const char* name = SDL_GetScancodeName(code);
-            names.push_back(*name ? name : std::to_string(code));
+        "# the keyboard, whatever the layout); the game's add to the arrows and Enter, the\n"
+        "# practice tools' (pause, step, rewind) replace their own. A name with a ',' in it\n"
+        "# stands in double quotes, a key without a name as its number.\n";
+    for (const char* section : kSections) {
+        text += std::string("\n[") + section + "]\n";
+        if (std::string_view(section) == "window") {
+            text += "# scale 0: the largest that fits the display, at most 3\n";
+            text += "scale = " + std::to_string(settings.scale) + "\n";
+            text += std::string("fullscreen = ") + (settings.fullscreen ? "yes" : "no") + "\n";
+            text += "display = " + std::to_string(settings.display) + "\n";
+            text += std::string("pause-when-unfocused = ") +
+                    (settings.pauseWhenUnfocused ? "yes" : "no") + "\n";
+            text += "# the practice tools (pause, single step, rewind), as --practice\n";
+            text += std::string("practice = ") + (settings.practice ? "yes" : "no") + "\n";
+        } else if (std::string_view(section) == "screenshots") {
+            text += "# folder empty: the pictures folder\n";
+            text += "folder = " + settings.screenshotFolder + "\n";
         }
-        text += std::string(kGameKeyNames[i]) + " = " + Joined(names) + "\n";
+        WriteLists(KeyLists(), lists, section, &text);
+        WriteLists(ButtonLists(), lists, section, &text);
     }
-    text += "\n[controller]\n";
-    for (int i = 0; i < kGameKeyCount; ++i) {
-        std::vector<std::string> names;
-        for (SDL_GameControllerButton button : settings.buttons[i]) {
-            names.emplace_back(SDL_GameControllerGetStringForButton(button));
-        }
-        text += std::string(kGameKeyNames[i]) + " = " + Joined(names) + "\n";
-    }
-    text += "\n[screenshots]\n";
-    text += "# folder empty: the pictures folder\n";
-    text += "folder = " + settings.screenshotFolder + "\n";
     return text;
 }
 
 LoadedSettings LoadSettings(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open()) {
-        LoadedSettings missing;
-        if (errno != ENOENT && std::filesystem::exists(path)) {
-            missing.exists = true;
-            missing.problem = path + ": cannot read: " + std::strerror(errno);
-        }
-        return missing;
+    // Not blocking: a pipe in the file's place must not hold the game up.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        return {};
     }
-    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::string text;
+    std::string why;
+    bool whole = false;
+    if (fd < 0) {
+        why = std::strerror(errno);
+    } else {
+        whole = ReadWhole(fd, &text, &why);
+        close(fd);
+    }
+    if (!whole) {
+        LoadedSettings unreadable;
+        unreadable.exists = true;
+        unreadable.problem = path + ": cannot read: " + why;
+        return unreadable;
+    }
     return ParseSettings(path, text);
 }
 
@@ -281,14 +533,19 @@ bool SaveSettings(const std::string& path, const Settings& settings, bool broken
         *error = path + ": cannot save the settings: " + what;
         return false;
     };
+    // Only the calls that report through an error_code: none of them throws.
     std::error_code code;
-    fs::create_directories(fs::path(path).parent_path(), code);
+    const fs::path folder = fs::path(path).parent_path();
+    fs::create_directories(folder, code);
     if (code) {
         return fail(code.message());
     }
-    if (brokenBefore && fs::exists(path, code)) {
+    if (brokenBefore && fs::is_regular_file(path, code)) {
         std::string backup = path + ".bak";
-        for (int n = 2; fs::exists(backup, code); ++n) {
+        for (int n = 2; fs::symlink_status(backup, code).type() != fs::file_type::not_found; ++n) {
+            if (code) {
+                return fail("cannot keep the old file as " + backup + ": " + code.message());
+            }
             backup = path + ".bak" + std::to_string(n);
         }
         fs::copy_file(path, backup, code);
@@ -297,23 +554,29 @@ bool SaveSettings(const std::string& path, const Settings& settings, bool broken
         }
     }
     const std::string partial = path + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (!out.is_open()) {
-            return fail(std::strerror(errno));
-        }
-        out << SettingsText(settings);
-        if (!out.flush()) {
-            const int writeErrno = errno;
-            out.close();
-            fs::remove(partial, code);
-            return fail(std::strerror(writeErrno));
-        }
+    const int fd =
+        open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        return fail(std::strerror(errno));
     }
-    fs::rename(partial, path, code);
-    if (code) {
-        fs::remove(partial, code);
-        return fail(code.message());
+    // On the disk before it takes the old file's place, so that a crash leaves one or the other.
+    const bool written = WriteWhole(fd, SettingsText(settings)) && fsync(fd) == 0;
+    const int writeErrno = errno;
+    if (close(fd) != 0 || !written) {
+        const int closeErrno = written ? errno : writeErrno;
+        unlink(partial.c_str());
+        return fail(std::strerror(closeErrno));
+    }
+    if (rename(partial.c_str(), path.c_str()) != 0) {
+        const int renameErrno = errno;
+        unlink(partial.c_str());
+        return fail(std::strerror(renameErrno));
+    }
+    // The rename itself on the disk; a folder that cannot be synced costs nothing but that.
+    const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        close(dirFd);
     }
     return true;
 }

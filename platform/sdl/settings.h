@@ -6,19 +6,25 @@
 // - Keys are kept as scancodes (by SDL's names of them, or numbers), so a binding stays on the
 //   same key whatever the keyboard layout. A key listed for a game key acts as it, on top of
 //   the arrows and Enter; a controller's list of buttons replaces the d-pad and south button.
-// - A file with a fault is ignored whole (the defaults play) and reported as one line
-//   "PATH:LINE: what is wrong"; it is never fatal.
-// - Saving writes a whole new file through a temporary one; a broken file is first kept as a
-//   backup beside it (settings.ini.bak, .bak2, ...).
+// - Whatever the file holds or is (a folder, a loop of links, unreadable), reading it never
+//   throws: a file with a fault is ignored whole (the defaults play) and reported as one line
+//   "PATH:LINE: what is wrong" or "PATH: cannot read: why".
+// - What SettingsText writes, ParseSettings reads back as the same settings, every scancode and
+//   button included.
+// - Saving writes a whole new file through a temporary one, flushed to the disk before it
+//   takes the old one's place; a broken file is first kept as a backup beside it
+//   (settings.ini.bak, .bak2, ...).
 #pragma once
 
 #include <SDL2/SDL_gamecontroller.h>
 #include <SDL2/SDL_scancode.h>
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/sdl/key_map.h"
 #include "platform/types.h"
 
 // The handheld's five game keys, in the order of the file's lines.
@@ -26,13 +32,22 @@ constexpr int kGameKeyCount = 5;
 constexpr std::array<UINT, kGameKeyCount> kGameKeys = {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN,
                                                        VK_RETURN};
 
+// The practice tools, in the order of the file's lines.
+constexpr int kPracticeToolCount = 3;
+constexpr std::array<PracticeTool, kPracticeToolCount> kPracticeTools = {
+    PracticeTool::Pause, PracticeTool::Step, PracticeTool::Rewind};
+
 struct Settings {
     int scale = 0;  // 0: the largest that fits, at most 3
     bool fullscreen = false;
     int display = 0;  // the display the window opens on
     bool pauseWhenUnfocused = false;
+    bool practice = false;                                      // the practice tools, as --practice
     std::array<std::vector<SDL_Scancode>, kGameKeyCount> keys;  // extra keys of each game key
     std::array<std::vector<SDL_GameControllerButton>, kGameKeyCount> buttons;
+    // The practice tools' keys and buttons (each list replaces its default).
+    std::array<std::vector<SDL_Scancode>, kPracticeToolCount> toolKeys;
+    std::array<std::vector<SDL_GameControllerButton>, kPracticeToolCount> toolButtons;
     std::string screenshotFolder;  // empty: the pictures folder
 
     Settings();
@@ -41,7 +56,22 @@ struct Settings {
     // The game key (its virtual key) a key or a button stands for, if any.
     std::optional<UINT> GameKeyOfScancode(SDL_Scancode scancode) const;
     std::optional<UINT> GameKeyOfButton(SDL_GameControllerButton button) const;
+    // The practice tool a key or a button stands for, if any.
+    std::optional<PracticeTool> PracticeToolOfScancode(SDL_Scancode scancode) const;
+    std::optional<PracticeTool> PracticeToolOfButton(SDL_GameControllerButton button) const;
 };
+
+// A setting that is a list of keys (Code: SDL_Scancode) or of a controller's buttons
+// (SDL_GameControllerButton): its section and name in the file, and its field in Settings.
+// Reading and writing go by these tables, so a new list is one entry in one of them.
+template <typename Code>
+struct BoundList {
+    const char* section;  // "keys"
+    const char* name;     // "left"
+    std::vector<Code>& (*in)(Settings& settings);
+};
+std::span<const BoundList<SDL_Scancode>> KeyLists();
+std::span<const BoundList<SDL_GameControllerButton>> ButtonLists();
 
 struct LoadedSettings {
     Settings settings;  // the defaults when the file is missing or broken
@@ -49,10 +79,12 @@ struct LoadedSettings {
     std::string problem;  // "PATH:LINE: what is wrong" when the file is broken; empty if fine
 };
 
-// Where the file is: $XDG_CONFIG_HOME/fuselark/settings.ini, else $HOME/.config/fuselark/...
-std::string SettingsPath();
+// Where the file is: $XDG_CONFIG_HOME/fuselark/settings.ini, else $HOME/.config/fuselark/...;
+// nothing when neither is an absolute path.
+std::optional<std::string> SettingsPath();
 
-// Reads settings from the text of a file; `path` names it in the problem.
+// Reads settings from the text of a file; `path` names it in the problem. A UTF-8 byte-order
+// mark at the start is skipped.
 LoadedSettings ParseSettings(const std::string& path, const std::string& text);
 
 // The text of a file holding these settings.

@@ -1,12 +1,16 @@
-// The settings file: good, missing, broken and unwritable files, and what is written reads
-// back the same.
+// The settings file: each rule of its format, what is written reads back the same (every key
+// and button), whatever stands in the file's place, saving, and where the file is.
 #include "platform/sdl/settings.h"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "tests/desktop/another_user.h"
 
 namespace {
 
@@ -22,12 +26,19 @@ class SettingsFile : public ::testing::Test {
     void SetUp() override {
         folder = fs::temp_directory_path() / ("fuselark_settings_" + std::to_string(getpid()));
         fs::remove_all(folder);
+        fs::create_directories(folder);
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override {
+        fs::permissions(folder / "fuselark", fs::perms::owner_all, ignored);
+        fs::remove_all(folder);
+    }
     std::string Path() const { return (folder / "fuselark" / "settings.ini").string(); }
 
     fs::path folder;
+    std::error_code ignored;
 };
+
+}  // namespace
 
 TEST(Settings, DefaultsAreTheGameWithoutTheFile) {
     const Settings defaults;
@@ -39,6 +50,15 @@ TEST(Settings, DefaultsAreTheGameWithoutTheFile) {
     EXPECT_EQ(defaults.GameKeyOfButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT), VK_LEFT);
     EXPECT_EQ(defaults.GameKeyOfButton(SDL_CONTROLLER_BUTTON_A), VK_RETURN);
     EXPECT_EQ(defaults.GameKeyOfButton(SDL_CONTROLLER_BUTTON_B), std::nullopt);
+    EXPECT_FALSE(defaults.practice);
+    EXPECT_EQ(defaults.PracticeToolOfScancode(SDL_SCANCODE_P), PracticeTool::Pause);
+    EXPECT_EQ(defaults.PracticeToolOfScancode(SDL_SCANCODE_PAUSE), PracticeTool::Pause);
+    EXPECT_EQ(defaults.PracticeToolOfScancode(SDL_SCANCODE_N), PracticeTool::Step);
+    EXPECT_EQ(defaults.PracticeToolOfScancode(SDL_SCANCODE_BACKSPACE), PracticeTool::Rewind);
+    EXPECT_EQ(defaults.PracticeToolOfScancode(SDL_SCANCODE_A), std::nullopt);
+    EXPECT_EQ(defaults.PracticeToolOfButton(SDL_CONTROLLER_BUTTON_START), PracticeTool::Pause);
+    EXPECT_EQ(defaults.PracticeToolOfButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER),
+              PracticeTool::Rewind);
 }
 
 TEST(Settings, AGoodFileGivesItsValues) {
@@ -49,14 +69,17 @@ TEST(Settings, AGoodFileGivesItsValues) {
                                                 "fullscreen = yes\r\n"
                                                 "display=1\n"
                                                 "pause-when-unfocused = on\n"
+                                                "practice = yes\n"
                                                 "\n"
                                                 "[keys]\n"
                                                 "left = A, Keypad 4\n"
                                                 "return = Space\n"
                                                 "up = 26\n"
+                                                "rewind = R, Delete\n"
                                                 "[controller]\n"
                                                 "return = b, x\n"
                                                 "down =\n"
+                                                "pause = back\n"
                                                 "[screenshots]\n"
                                                 "folder = /tmp/shots #1\n");
     ASSERT_EQ(loaded.problem, "");
@@ -74,30 +97,157 @@ TEST(Settings, AGoodFileGivesItsValues) {
     EXPECT_EQ(s.GameKeyOfButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN), std::nullopt);
     EXPECT_EQ(s.GameKeyOfButton(SDL_CONTROLLER_BUTTON_DPAD_UP), VK_UP);  // not given: default
     EXPECT_EQ(s.screenshotFolder, "/tmp/shots #1");
+    EXPECT_TRUE(s.practice);
+    EXPECT_EQ(s.PracticeToolOfScancode(SDL_SCANCODE_R), PracticeTool::Rewind);
+    EXPECT_EQ(s.PracticeToolOfScancode(SDL_SCANCODE_DELETE), PracticeTool::Rewind);
+    EXPECT_EQ(s.PracticeToolOfScancode(SDL_SCANCODE_BACKSPACE), std::nullopt);  // replaced
+    EXPECT_EQ(s.PracticeToolOfScancode(SDL_SCANCODE_N), PracticeTool::Step);    // the default
+    EXPECT_EQ(s.PracticeToolOfButton(SDL_CONTROLLER_BUTTON_BACK), PracticeTool::Pause);
+    EXPECT_EQ(s.PracticeToolOfButton(SDL_CONTROLLER_BUTTON_START), std::nullopt);
 }
 
-TEST(Settings, ABrokenFileIsIgnoredWholeAndNamesItsLine) {
+// Each rule of the format: a file it accepts, with the value it gives, and beside it the nearest
+// file it refuses, with its line. A refused file gives the defaults whole.
+TEST(Settings, EachRuleOfTheFormatAcceptsItsFileAndRefusesTheNearestOther) {
+    using Change = std::function<void(Settings&)>;
+    const Change nothing = [](Settings&) {};
+    const std::string lastButton = std::to_string(SDL_CONTROLLER_BUTTON_MAX - 1);
     struct Case {
-        const char* text;
-        const char* problem;
+        std::string text;
+        Change value;         // accepted: what it sets
+        std::string problem;  // refused: the line
     };
     const Case cases[] = {
-        {"[window]\nscale = 2\nscale = 9\n", "s.ini:3: '9' is not a whole number from 0 to 8"},
-        {"[window]\nfullscreen = maybe\n", "s.ini:2: 'maybe' is not yes or no"},
-        {"scale = 2\n", "s.ini:1: a setting before any [section]"},
-        {"[window\n", "s.ini:1: a section is written [name]"},
-        {"[sound]\nvolume = 3\n", "s.ini:1: unknown section [sound]"},
-        {"[window]\nzoom = 2\n", "s.ini:2: unknown setting 'zoom' in [window]"},
-        {"[window]\nscale 2\n", "s.ini:2: expected NAME = VALUE"},
-        {"[keys]\nleft = Left, Nope\n", "s.ini:2: unknown key 'Nope'"},
-        {"[keys]\nleft = 999\n", "s.ini:2: '999' is not a whole number from 1 to 511"},
-        {"[controller]\nleft = trigger\n", "s.ini:2: unknown controller button 'trigger'"},
+        // Comments stand on lines of their own, after '#' or ';'.
+        {"[window]\n# scale = 9\n", nothing, ""},
+        {"[window]\nscale = 2 # two\n", {}, "s.ini:2: '2 # two' is not a whole number from 0 to 8"},
+        {"[window]\n; scale = 9\n", nothing, ""},
+        {"[window]\nscale = 2 ; two\n", {}, "s.ini:2: '2 ; two' is not a whole number from 0 to 8"},
+        // Blank lines, spaces, tabs and CRLF line ends do not matter.
+        {"\n [ window ] \r\n\tscale=2\t\r\n\r\n", [](Settings& s) { s.scale = 2; }, ""},
+        {"[window\nscale = 2\n", {}, "s.ini:1: a section is written [name]"},
+        // The four sections, and settings only within them.
+        {"[keys]\n[window]\n[controller]\n[screenshots]\n", nothing, ""},
+        {"[sound]\n", {}, "s.ini:1: unknown section [sound]"},
+        {"scale = 2\n[window]\n", {}, "s.ini:1: a setting before any [section]"},
+        {"[window]\nscale 2\n", {}, "s.ini:2: expected NAME = VALUE"},
+        {"[window]\nzoom = 2\n", {}, "s.ini:2: unknown setting 'zoom' in [window]"},
+        {"[keys]\nscale = 2\n", {}, "s.ini:2: unknown setting 'scale' in [keys]"},
+        {"[window]\nfolder = /tmp\n", {}, "s.ini:2: unknown setting 'folder' in [window]"},
+        // The last value of a setting wins.
+        {"[window]\nscale = 2\nscale = 3\n", [](Settings& s) { s.scale = 3; }, ""},
+        // Switches: yes, true, on, 1 and no, false, off, 0, as written.
+        {"[window]\nfullscreen = no\nfullscreen = true\npause-when-unfocused = off\n"
+         "pause-when-unfocused = on\n",
+         [](Settings& s) { s.fullscreen = s.pauseWhenUnfocused = true; }, ""},
+        {"[window]\nfullscreen = 1\nfullscreen = false\npause-when-unfocused = yes\n"
+         "pause-when-unfocused = 0\n",
+         nothing, ""},
+        {"[window]\nfullscreen = Yes\n", {}, "s.ini:2: 'Yes' is not yes or no"},
+        // Whole numbers within their bounds.
+        {"[window]\nscale = 8\ndisplay = 63\n",
+         [](Settings& s) {
+             s.scale = 8;
+             s.display = 63;
+         },
+         ""},
+        {"[window]\nscale = 9\n", {}, "s.ini:2: '9' is not a whole number from 0 to 8"},
+        {"[window]\ndisplay = 64\n", {}, "s.ini:2: '64' is not a whole number from 0 to 63"},
+        {"[window]\nscale = 1\nscale = 0\n", nothing, ""},
+        {"[window]\nscale = -1\n", {}, "s.ini:2: '-1' is not a whole number from 0 to 8"},
+        {"[window]\nscale = +2\n", {}, "s.ini:2: '+2' is not a whole number from 0 to 8"},
+        {"[window]\nscale = 2x\n", {}, "s.ini:2: '2x' is not a whole number from 0 to 8"},
+        {"[window]\nscale =\n", {}, "s.ini:2: '' is not a whole number from 0 to 8"},
+        // Keys by SDL's names in any case; a digit is that digit's key, more digits a number.
+        {"[keys]\nleft = A, keypad 4\n",
+         [](Settings& s) {
+             s.keys[0] = {SDL_SCANCODE_A, SDL_SCANCODE_KP_4};
+         },
+         ""},
+        {"[keys]\nleft = A, Nope\n", {}, "s.ini:2: unknown key 'Nope'"},
+        {"[keys]\nup = 1, 26, 001, 000, 511\n",
+         [](Settings& s) {
+             s.keys[1] = {SDL_SCANCODE_1, SDL_SCANCODE_W, static_cast<SDL_Scancode>(1),
+                          SDL_SCANCODE_UNKNOWN, static_cast<SDL_Scancode>(511)};
+         },
+         ""},
+        {"[keys]\nup = 512\n", {}, "s.ini:2: '512' is not a whole number from 0 to 511"},
+        // A name in double quotes may hold a ',' and is only ever a name.
+        {"[keys]\nright = \"Keypad ,\" , \",\"\n",
+         [](Settings& s) {
+             s.keys[2] = {SDL_SCANCODE_KP_COMMA, SDL_SCANCODE_COMMA};
+         },
+         ""},
+        {"[keys]\nright = Keypad ,\n", {}, "s.ini:2: unknown key 'Keypad'"},
+        {"[keys]\nright = \"Keypad ,\n", {}, "s.ini:2: a quoted name has no closing '\"'"},
+        {"[keys]\nright = \"A\" B\n", {}, "s.ini:2: expected ',' after the quoted name \"A\""},
+        {"[keys]\nright = \"26\"\n", {}, "s.ini:2: unknown key '26'"},
+        // An empty list is no key; empty items are nothing.
+        {"[keys]\ndown =\nreturn = Space,, ,Tab,\n",
+         [](Settings& s) {
+             s.keys[4] = {SDL_SCANCODE_SPACE, SDL_SCANCODE_TAB};
+         },
+         ""},
+        // A controller's list replaces the default; buttons by name or number.
+        {"[controller]\nreturn = b, X\nleft =\nup = " + lastButton + "\n",
+         [](Settings& s) {
+             s.buttons[4] = {SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X};
+             s.buttons[0] = {};
+             s.buttons[1] = {static_cast<SDL_GameControllerButton>(SDL_CONTROLLER_BUTTON_MAX - 1)};
+         },
+         ""},
+        {"[controller]\nleft = trigger\n", {}, "s.ini:2: unknown controller button 'trigger'"},
+        {"[controller]\nleft = " + std::to_string(SDL_CONTROLLER_BUTTON_MAX) + "\n",
+         {},
+         "s.ini:2: '" + std::to_string(SDL_CONTROLLER_BUTTON_MAX) +
+             "' is not a whole number from 0 to " + lastButton},
+        // The folder is the text as it stands.
+        {"[screenshots]\nfolder = ~/shots #1, \"x\"\n",
+         [](Settings& s) { s.screenshotFolder = "~/shots #1, \"x\""; }, ""},
+        // A UTF-8 byte-order mark is skipped at the start of the file only.
+        {"\xEF\xBB\xBF[window]\nscale = 2\n", [](Settings& s) { s.scale = 2; }, ""},
+        {"[window]\n\xEF\xBB\xBFscale = 2\n",
+         {},
+         "s.ini:2: unknown setting '\xEF\xBB\xBFscale' in [window]"},
     };
     for (const Case& c : cases) {
         const LoadedSettings loaded = ParseSettings("s.ini", c.text);
         EXPECT_EQ(loaded.problem, c.problem) << c.text;
-        EXPECT_TRUE(loaded.settings == Settings()) << c.text;
+        Settings expected;
+        if (c.value) {
+            c.value(expected);
+        }
+        EXPECT_TRUE(loaded.settings == expected) << c.text << "\ngave:\n"
+                                                 << SettingsText(loaded.settings);
     }
+}
+
+// Every scancode and every button, in every list there is, comes back from what is written:
+// names that hold a ',' or that name an earlier key too ("Return"), and keys without a name.
+TEST(Settings, EveryKeyAndButtonInEveryListReadsBackTheSame) {
+    auto roundTrip = [](const auto& lists, int count) {
+        for (const auto& list : lists) {
+            using Code = typename std::remove_reference_t<decltype(list.in(
+                std::declval<Settings&>()))>::value_type;
+            Settings all;
+            list.in(all).clear();
+            for (int code = 0; code < count; ++code) {
+                Settings one;
+                list.in(one) = {static_cast<Code>(code)};
+                list.in(all).push_back(static_cast<Code>(code));
+                const LoadedSettings back = ParseSettings("s.ini", SettingsText(one));
+                EXPECT_EQ(back.problem, "") << list.section << " " << list.name << " " << code;
+                EXPECT_TRUE(back.settings == one)
+                    << list.section << " " << list.name << " " << code << ":\n"
+                    << SettingsText(one);
+            }
+            const LoadedSettings back = ParseSettings("s.ini", SettingsText(all));
+            EXPECT_EQ(back.problem, "");
+            EXPECT_TRUE(back.settings == all) << list.section << " " << list.name;
+        }
+    };
+    roundTrip(KeyLists(), SDL_NUM_SCANCODES);
+    roundTrip(ButtonLists(), SDL_CONTROLLER_BUTTON_MAX);
 }
 
 TEST(Settings, WhatIsWrittenReadsBackTheSame) {
@@ -106,10 +256,10 @@ TEST(Settings, WhatIsWrittenReadsBackTheSame) {
     s.fullscreen = true;
     s.display = 1;
     s.pauseWhenUnfocused = true;
-    s.keys[0] = {SDL_SCANCODE_A, SDL_SCANCODE_KP_ENTER};
+    s.keys[0] = {SDL_SCANCODE_A, SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_KP_COMMA};
     s.buttons[4] = {SDL_CONTROLLER_BUTTON_B};
     s.buttons[1] = {};
-    s.screenshotFolder = "/home/p/Shots";
+    s.screenshotFolder = "/home/p/Shots, #2";
     const LoadedSettings loaded = ParseSettings("s.ini", SettingsText(s));
     EXPECT_EQ(loaded.problem, "");
     EXPECT_TRUE(loaded.settings == s) << SettingsText(s);
@@ -121,6 +271,64 @@ TEST_F(SettingsFile, AMissingFileIsTheDefaultsAndNoProblem) {
     EXPECT_FALSE(loaded.exists);
     EXPECT_EQ(loaded.problem, "");
     EXPECT_TRUE(loaded.settings == Settings());
+}
+
+// Whatever stands where the file should be, reading it is one line at most and the defaults,
+// and saving over it either works or is one line, losing nothing.
+TEST_F(SettingsFile, WhatStandsInTheFilesPlaceIsNeverFatal) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::string problem;  // of reading it; "" when it is read
+        std::string error;    // of saving over it; "" when that works
+        bool anotherUser = false;
+    };
+    const std::string cannotRead = Path() + ": cannot read: ";
+    const std::string cannotSave = Path() + ": cannot save the settings: ";
+    const Case cases[] = {
+        {"a loop of links", [&] { fs::create_symlink("settings.ini", Path()); },
+         cannotRead + "Too many levels of symbolic links", ""},
+        {"a folder", [&] { fs::create_directories(Path()); }, cannotRead + "Is a directory",
+         cannotSave + "Is a directory"},
+        {"a pipe nobody writes to", [&] { mkfifo(Path().c_str(), 0600); },
+         cannotRead + "not a regular file", ""},
+        {"a file in a folder that cannot be entered",
+         [&] {
+             std::ofstream(Path()) << "[window]\nscale = 2\n";
+             fs::permissions(folder / "fuselark", fs::perms::owner_all);
+             if (AnotherUser::Possible()) {
+                 return;  // the other user may not enter the folder
+             }
+             fs::permissions(folder / "fuselark", fs::perms::none);
+         },
+         cannotRead + "Permission denied", cannotSave + "Permission denied",
+         AnotherUser::Possible()},
+        {"a file that starts with a byte-order mark",
+         [&] { std::ofstream(Path()) << "\xEF\xBB\xBF[window]\nscale = 2\n"; }, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(folder / "fuselark");
+        c.arrange();
+        auto readThenSave = [&] {
+            const LoadedSettings loaded = LoadSettings(Path());
+            std::string error;
+            Settings changed = loaded.settings;
+            changed.fullscreen = true;
+            const bool saved = SaveSettings(Path(), changed, !loaded.problem.empty(), &error);
+            return loaded.problem + "\n" + (saved ? "" : error) + "\n" +
+                   (loaded.problem.empty() ? std::to_string(loaded.settings.scale) : "");
+        };
+        const std::string outcome =
+            c.anotherUser ? AnotherUser(AnotherUser::Folders::Checked, readThenSave).First()
+                          : readThenSave();
+        EXPECT_EQ(outcome, c.problem + "\n" + c.error + "\n" + (c.problem.empty() ? "2" : ""));
+        if (c.error.empty()) {
+            EXPECT_TRUE(LoadSettings(Path()).settings.fullscreen);
+        }
+        fs::permissions(folder / "fuselark", fs::perms::owner_all, ignored);
+        fs::remove_all(folder / "fuselark");
+    }
 }
 
 TEST_F(SettingsFile, SavingMakesTheFolderAndKeepsABrokenFileAsABackup) {
@@ -143,7 +351,6 @@ TEST_F(SettingsFile, SavingMakesTheFolderAndKeepsABrokenFileAsABackup) {
 }
 
 TEST_F(SettingsFile, AnUnwritablePlaceIsOneLineAndLeavesTheFileAlone) {
-    fs::create_directories(folder);
     std::ofstream(folder / "fuselark") << "a file where the folder should be";
     std::string error;
     EXPECT_FALSE(SaveSettings(Path(), Settings(), false, &error));
@@ -154,32 +361,38 @@ TEST_F(SettingsFile, AnUnwritablePlaceIsOneLineAndLeavesTheFileAlone) {
 TEST(Settings, ThePathFollowsXdgConfigHomeElseHome) {
     struct Case {
         const char* config;  // null: unset
-        const char* path;
+        const char* home;
+        std::optional<std::string> path;
     };
     const Case cases[] = {
-        {"/xdg", "/xdg/fuselark/settings.ini"},
-        {"", "/h/.config/fuselark/settings.ini"},
-        {"relative", "/h/.config/fuselark/settings.ini"},  // only absolute paths count
-        {nullptr, "/h/.config/fuselark/settings.ini"},
+        {"/xdg", "/h", "/xdg/fuselark/settings.ini"},
+        {"", "/h", "/h/.config/fuselark/settings.ini"},
+        {"relative", "/h", "/h/.config/fuselark/settings.ini"},  // only absolute paths count
+        {nullptr, "/h", "/h/.config/fuselark/settings.ini"},
+        {"/xdg", nullptr, "/xdg/fuselark/settings.ini"},
+        {nullptr, nullptr, std::nullopt},  // not "/.config/..."
+        {"", "", std::nullopt},
+        {"relative", "relative", std::nullopt},
     };
-    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* home = std::getenv("HOME");
+    const std::optional<std::string> savedHome =
+        home ? std::optional<std::string>(home) : std::nullopt;
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    const std::string savedConfig = config ? config : "";
-    setenv("HOME", "/h", 1);
-    for (const Case& c : cases) {
-        if (c.config) {
-            setenv("XDG_CONFIG_HOME", c.config, 1);
+    const std::optional<std::string> savedConfig =
+        config ? std::optional<std::string>(config) : std::nullopt;
+    auto set = [](const char* name, const char* value) {
+        if (value) {
+            setenv(name, value, 1);
         } else {
-            unsetenv("XDG_CONFIG_HOME");
+            unsetenv(name);
         }
-        EXPECT_EQ(SettingsPath(), c.path) << (c.config ? c.config : "(unset)");
+    };
+    for (const Case& c : cases) {
+        set("XDG_CONFIG_HOME", c.config);
+        set("HOME", c.home);
+        EXPECT_EQ(SettingsPath(), c.path)
+            << (c.config ? c.config : "(unset)") << " " << (c.home ? c.home : "(unset)");
     }
-    setenv("HOME", home.c_str(), 1);
-    if (config) {
-        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
-    } else {
-        unsetenv("XDG_CONFIG_HOME");
-    }
+    set("HOME", savedHome ? savedHome->c_str() : nullptr);
+    set("XDG_CONFIG_HOME", savedConfig ? savedConfig->c_str() : nullptr);
 }
-
-}  // namespace

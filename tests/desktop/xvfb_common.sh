@@ -50,19 +50,21 @@ if ! read -r -t 10 -u "$DISPLAY_FD" number; then
 fi
 export DISPLAY=:$number
 
-# Starts the game in the background; the process id is in GAME_PID, its output in $WORK/NAME.out.
-# A start the X server turned away (on a machine under heavy load) is tried once more.
+# Starts the game in the background, through the command in LAUNCH if any (env, setpriv); the
+# process id is in GAME_PID, its output in $WORK/NAME.out. A start the X server turned away (on
+# a machine under heavy load) is tried once more.
+LAUNCH=()
 start_game() {
     local name=$1
     shift
-    "$FUSELARK" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" &
+    "${LAUNCH[@]}" "$FUSELARK" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" &
     GAME_PID=$!
     PIDS+=("$GAME_PID")
     sleep 0.2
     if ! kill -0 "$GAME_PID" 2>/dev/null && grep -q 'no display found' "$WORK/$name.err"; then
         wait "$GAME_PID" 2>/dev/null || true
         sleep 1
-        "$FUSELARK" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" &
+        "${LAUNCH[@]}" "$FUSELARK" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" &
         GAME_PID=$!
         PIDS+=("$GAME_PID")
     fi
@@ -78,6 +80,15 @@ wait_for_window() {
     done
     [ -n "$id" ] || fail "no window appeared; stderr: $(cat "$WORK"/*.err 2>/dev/null)"
     echo "$id"
+}
+
+# Waits until file $1 holds the text $2 (at most 10 s); fails with $3 otherwise.
+wait_for_text() {
+    for _ in $(seq 100); do
+        grep -q "$2" "$1" && return
+        sleep 0.1
+    done
+    fail "$3"
 }
 
 # Clicks client pixel (x, y) of the picture, shown at scale $SCALE from window pixel

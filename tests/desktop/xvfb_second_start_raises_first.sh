@@ -1,6 +1,8 @@
 # A second start brings the running window to the front, says so and ends at once with status
-# 0; asked to record or replay, which it cannot, it fails instead and leaves the files alone. A
-# socket left by a copy that was killed does not stop the next start.
+# 0, however many clients hold the running copy's socket without a word; asked to record or
+# replay, which it cannot, it fails instead and leaves the files alone. A socket left by a copy
+# that was killed does not stop the next start, nor another user listening first where the
+# socket once was without a runtime folder.
 source "$(dirname "$0")/xvfb_common.sh"
 
 start_game first --scale 1 --record "$WORK/first.scn"
@@ -34,10 +36,33 @@ topmost_is_game() {
 }
 ! topmost_is_game || fail "the game is on top before the second start"
 
+# Seven clients hold connections to the running copy: some silent, some feeding it a byte now
+# and then without ever ending their request.
+python3 -c '
+import socket, sys, threading, time
+def hold(drip):
+    try:
+        client = socket.socket(socket.AF_UNIX)
+        client.connect(sys.argv[1])
+        for _ in range(50):
+            if drip:
+                client.send(b"r")
+            time.sleep(0.4)
+    except OSError:
+        pass
+for i in range(7):
+    threading.Thread(target=hold, args=(i % 2 == 1,), daemon=True).start()
+time.sleep(0.5)
+print("holding", flush=True)
+time.sleep(20)' "$XDG_RUNTIME_DIR/fuselark-bomb-fuselark.sock" >"$WORK/holders.out" &
+PIDS+=($!)
+wait_for_text "$WORK/holders.out" holding "the clients did not get through to the running copy"
+
 start=$(date +%s%N)
 status=0
 timeout 10 "$FUSELARK" --scale 1 >"$WORK/second.out" 2>"$WORK/second.err" || status=$?
 elapsed=$((($(date +%s%N) - start) / 1000000))
+[ "$elapsed" -lt 3000 ] || fail "the second start took $elapsed ms with clients holding on"
 [ "$status" -eq 0 ] || fail "the second start ended with status $status: $(cat "$WORK/second.err")"
 [ "$(cat "$WORK/second.out")" = "fuselark: the game is already running; its window was raised" ] ||
     fail "the second start said: $(cat "$WORK/second.out" "$WORK/second.err")"
@@ -74,4 +99,24 @@ ls "$XDG_RUNTIME_DIR"/fuselark-*.sock >/dev/null 2>&1 || fail "expected the kill
 start_game again --scale 1
 wait_for_window >/dev/null
 close_game "$GAME_PID"
-echo "PASS: second start raises the first; a stale socket is replaced"
+
+# Without a runtime folder, another user listens first on the name the socket once had there.
+if [ "$(id -u)" -ne 0 ] || ! command -v setpriv >/dev/null || [ ! -x /usr/bin/python3 ]; then
+    skip "only root can play another user here, with setpriv and /usr/bin/python3 (the rest passed)"
+fi
+setpriv --reuid=65534 --regid=65534 --clear-groups /usr/bin/python3 -c '
+import socket, sys, time
+squat = socket.socket(socket.AF_UNIX)
+squat.bind("\0" + sys.argv[1])
+squat.listen(8)
+print("listening", flush=True)
+time.sleep(30)' "fuselark-$(id -u)-bomb-fuselark" >"$WORK/squatter.out" &
+PIDS+=($!)
+wait_for_text "$WORK/squatter.out" listening "the other user could not listen"
+LAUNCH=(env -u XDG_RUNTIME_DIR)
+start_game unsquatted --scale 1
+wait_for_window >/dev/null
+close_game "$GAME_PID"
+LAUNCH=()
+[ ! -s "$WORK/unsquatted.out" ] || fail "with another user's socket: $(cat "$WORK/unsquatted.out")"
+echo "PASS: second start raises the first, held up by nobody; a stale socket is replaced; another user's is not taken"

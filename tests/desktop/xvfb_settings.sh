@@ -1,7 +1,10 @@
-# The settings file in use: none is made until a setting changes; F11 is kept and the next start
-# opens full screen; a key bound in the file plays as its game key; a broken file is reported,
-# ignored and kept as a backup when the game writes the file again; an unwritable one is one
-# line and the game still ends well. Pausing while unfocused stops the clock only when asked.
+# The settings file in use: none is made until a setting changes; F11 is kept, as soon as it is
+# pressed, and the next start opens full screen; a key bound in the file plays as its game key; a
+# broken file is reported, ignored and kept as a backup when the game writes the file again; an
+# unwritable one is one line and the game still ends well; what is no file at all (a loop of
+# links, a folder, a folder the player may not enter) is one line and the game plays; without
+# HOME and XDG_CONFIG_HOME nothing is read or written. Pausing while unfocused stops the clock
+# only when asked.
 source "$(dirname "$0")/xvfb_common.sh"
 SETTINGS=$XDG_CONFIG_HOME/fuselark/settings.ini
 
@@ -33,6 +36,64 @@ grep -qx 'scale = 0' "$SETTINGS" || fail "the command line's scale was kept: $(c
 cp "$SETTINGS" "$WORK/kept.ini"
 play again nothing
 cmp -s "$SETTINGS" "$WORK/kept.ini" || fail "the next start did not open full screen: $(cat "$SETTINGS")"
+
+# Kept as soon as it is made: F11, then the game is killed.
+rm -f "$SETTINGS"
+start_game killed --scale 2
+WINDOW=$(wait_for_window)
+sleep 0.3
+WINDOW=$(wait_for_window)
+toggle_fullscreen
+kill -KILL "$GAME_PID"
+wait "$GAME_PID" 2>/dev/null || true
+grep -qx 'fullscreen = yes' "$SETTINGS" || fail "F11 did not outlive a kill: $(cat "$SETTINGS" 2>&1)"
+[ ! -e "$SETTINGS.partial" ] || fail "a temporary file was left behind"
+
+# What stands in the file's place is one line, and the game plays with the defaults.
+plays_despite() {
+    local name=$1 expected=$2
+    start_game "$name" --scale 1
+    wait_for_window >/dev/null
+    close_game "$GAME_PID"
+    [ "$(cat "$WORK/$name.err")" = "$expected" ] || fail "$name: the game said: $(cat "$WORK/$name.err")"
+}
+rm -rf "$XDG_CONFIG_HOME/fuselark"
+mkdir -p "$XDG_CONFIG_HOME/fuselark"
+ln -s settings.ini "$SETTINGS"
+plays_despite loop "fuselark: $SETTINGS: cannot read: Too many levels of symbolic links (the settings file is ignored)"
+rm "$SETTINGS"
+mkdir "$SETTINGS"
+plays_despite folder "fuselark: $SETTINGS: cannot read: Is a directory (the settings file is ignored)"
+rmdir "$SETTINGS"
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+    # Played by another user, whose settings are in a folder they may not enter.
+    chmod 711 "$WORK"
+    mkdir -p "$WORK/locked/fuselark" "$WORK/nobody/run"
+    echo "[window]" >"$WORK/locked/fuselark/settings.ini"
+    chmod 700 "$WORK/locked"
+    chown -R 65534:65534 "$WORK/nobody"
+    chmod 700 "$WORK/nobody/run"
+    LAUNCH=(setpriv --reuid=65534 --regid=65534 --clear-groups
+        env HOME="$WORK/nobody" XDG_RUNTIME_DIR="$WORK/nobody/run" XDG_CONFIG_HOME="$WORK/locked")
+    plays_despite unreadable "fuselark: $WORK/locked/fuselark/settings.ini: cannot read: Permission denied (the settings file is ignored)"
+    LAUNCH=()
+else
+    echo "not root: the folder that cannot be entered is left out"
+fi
+
+# Neither HOME nor XDG_CONFIG_HOME: nothing read, nothing written (not /.config), said once.
+before=$(ls -l /.config/fuselark/settings.ini 2>&1 || true)
+LAUNCH=(env -u HOME -u XDG_CONFIG_HOME)
+start_game homeless --scale 2
+WINDOW=$(wait_for_window)
+sleep 0.3
+WINDOW=$(wait_for_window)
+toggle_fullscreen
+close_game "$GAME_PID"
+LAUNCH=()
+[ "$(cat "$WORK/homeless.err")" = "fuselark: neither XDG_CONFIG_HOME nor HOME is an absolute path: the settings are neither read nor written" ] ||
+    fail "without HOME the game said: $(cat "$WORK/homeless.err")"
+[ "$(ls -l /.config/fuselark/settings.ini 2>&1 || true)" = "$before" ] || fail "without HOME the settings went to /.config"
 
 # A key of the file is a game key, on top of the arrows; the file is not written for it.
 printf '[keys]\nleft = A\n' >"$SETTINGS"
