@@ -2,8 +2,9 @@
 # CPack makes a Debian package with its dependencies worked out from the program's libraries,
 # in the games section with the program in /usr/games, its binaries hardened, that lintian
 # finds no error or warning in; installed, the program runs and finds its modules, and
-# removing then purging it leaves nothing of it behind. Exits 77 (skipped) where the Debian tools are missing, and after the
-# package's own checks where it cannot be installed (not root, or not Debian).
+# removing then purging it leaves nothing of it behind. Exits 77 (skipped) where the Debian
+# tools are missing, and after the package's own checks where it cannot be installed (not
+# root, or not Debian).
 #
 #   check_deb.sh BUILD_DIR
 set -euo pipefail
@@ -57,16 +58,19 @@ if [ "$(id -u)" -ne 0 ] || [ ! -r /etc/debian_version ] || ! command -v apt-get 
     echo "SKIP: installing and removing the package needs root on Debian"
     exit 77
 fi
+package_status() {
+    dpkg-query -W -f='${db:Status-Status}' fuselark 2>/dev/null || echo not-installed
+}
 # One install at a time on this machine; apt waits for the package database's own lock.
 exec 9>/run/lock/fuselark-package-test.lock
 flock -w 600 9 || fail "another run of this test holds its lock"
-if dpkg-query -W -f='${db:Status-Status}' fuselark 2>/dev/null | grep -qv '^not-installed$'; then
+if [ "$(package_status)" != not-installed ]; then
     echo "SKIP: a fuselark package is on this machine already: not touching it"
     exit 77
 fi
 apt_get() {
-    DEBIAN_FRONTEND=noninteractive apt-get -y -qq -o DPkg::Lock::Timeout=300 "$@" >"$out/apt.log" 2>&1 ||
-        { cat "$out/apt.log"; fail "apt-get $*"; }
+    DEBIAN_FRONTEND=noninteractive apt-get -y -qq -o DPkg::Lock::Timeout=300 "$@" \
+        >"$out/apt.log" 2>&1 || { cat "$out/apt.log"; fail "apt-get $*"; }
 }
 files=$(awk '/^-/ { sub(/^\./, "", $NF); print $NF }' <<<"$contents")
 own_dirs=(/usr/lib/fuselark /usr/share/doc/fuselark)
@@ -76,7 +80,8 @@ apt_get install --no-install-recommends "$deb"
 for file in $files; do
     [ -e "$file" ] || fail "$file is not installed"
 done
-/usr/games/fuselark --version | grep -qx "fuselark [0-9.]*" || fail "the installed program does not run"
+/usr/games/fuselark --version | grep -qx "fuselark [0-9.]*" ||
+    fail "the installed program does not run"
 printf 'wait 0\n' >"$out/start.scn"
 /usr/games/fuselark --headless --quiet --script "$out/start.scn" --screenshot "$out/shot.png" ||
     fail "the installed program does not find its PNG writer's module"
@@ -85,7 +90,6 @@ apt_get remove fuselark
 for file in $files; do
     [ ! -e "$file" ] || fail "$file is left after apt remove"
 done
-package_status() { dpkg-query -W -f='${db:Status-Status}' fuselark 2>/dev/null || echo not-installed; }
 # A package without configuration files is gone at its removal: then there is nothing to purge.
 if [ "$(package_status)" = config-files ]; then
     apt_get purge fuselark
