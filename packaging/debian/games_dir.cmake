@@ -3,4 +3,4 @@
 set(staged ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
 file(MAKE_DIRECTORY ${staged}/games)
 file(RENAME ${staged}/bin/fuselark ${staged}/games/fuselark)
-file(REMOVE ${staged}/bin)
+file(REMOVE_RECURSE ${staged}/bin)

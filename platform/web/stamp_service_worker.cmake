@@ -1,13 +1,22 @@
-# Writes PAGE/sw.js from TEMPLATE with the stamp of this build: a digest of the page's files,
-# so that a browser that kept an older build takes the new one.
-file(GLOB files ${PAGE}/*.html ${PAGE}/*.js ${PAGE}/*.wasm ${PAGE}/*.webmanifest ${PAGE}/*.png)
-list(REMOVE_ITEM files ${PAGE}/sw.js)
-list(SORT files)
+# Writes PAGE/sw.js from TEMPLATE: the list of the files it keeps (FILES, names in PAGE
+# separated by commas, and the page's own address) and its stamp, a digest of each of those
+# files' name and contents, so that a browser that kept another build takes this one.
+#
+#   cmake -DPAGE=DIR -DTEMPLATE=sw.js -DFILES=index.html,page.js,... -P stamp_service_worker.cmake
+string(REPLACE "," ";" files "${FILES}")
 set(digests "")
-foreach(file ${files})
-  file(SHA256 ${file} digest)
-  string(APPEND digests ${digest})
+set(PAGE_FILES "[\"./\"")
+foreach(file IN LISTS files)
+  if(NOT EXISTS ${PAGE}/${file})
+    message(FATAL_ERROR "${PAGE}/${file}: the service worker is to keep it, but it is missing")
+  endif()
+  file(SHA256 ${PAGE}/${file} digest)
+  string(APPEND digests "${file} ${digest}\n")
+  string(APPEND PAGE_FILES ", \"${file}\"")
 endforeach()
+string(APPEND PAGE_FILES "]")
 string(SHA256 PAGE_STAMP "${digests}")
 string(SUBSTRING ${PAGE_STAMP} 0 16 PAGE_STAMP)
 configure_file(${TEMPLATE} ${PAGE}/sw.js @ONLY)
+# Written or not, it is now as new as the files it was made from.
+file(TOUCH_NOCREATE ${PAGE}/sw.js)

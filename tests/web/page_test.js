@@ -8,18 +8,19 @@
 const {chromium} = require("playwright-core");
 const childProcess = require("child_process");
 const fs = require("fs");
-const http = require("http");
 const os = require("os");
 const path = require("path");
-const zlib = require("zlib");
+const {ReadPng, ReadPix, Difference, Region} = require("./pictures.js");
+const {Serve, Origin, StopServing} = require("./page_server.js");
 
 const kWidth = 240;
 const kHeight = 294;
 const kTile = 20;
 const kSeed = 9;  // a board whose top row is open for the walk to the right
 const kRepository = path.resolve(__dirname, "../..");
+const kMaxReplayBytes = 64 * 1024 * 1024;  // the largest script the program reads
 
-const [pageDir, fuselark] = process.argv.slice(2);
+const [pageDir, fuselark] = process.argv.slice(2).map((name) => path.resolve(name));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "fuselark-web-"));
 const site = path.join(work, "site");
 let failures = 0;
@@ -36,94 +37,6 @@ function Check(condition, what, detail = "") {
   return condition;
 }
 
-// ---- Pictures: 0xRRGGBB numbers, row-major.
-
-// The headless runner's PNG files: 8-bit RGB or RGBA, not interlaced, any row filters.
-function ReadPng(file) {
-  const data = fs.readFileSync(file);
-  const width = data.readUInt32BE(16);
-  const height = data.readUInt32BE(20);
-  const channels = {2: 3, 6: 4}[data[25]];
-  if (data[24] !== 8 || !channels || data[28] !== 0) {
-    throw new Error(`${file}: not an 8-bit RGB or RGBA picture without interlacing`);
-  }
-  const chunks = [];
-  for (let at = 8; at < data.length;) {
-    const length = data.readUInt32BE(at);
-    if (data.toString("latin1", at + 4, at + 8) === "IDAT") {
-      chunks.push(data.subarray(at + 8, at + 8 + length));
-    }
-    at += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(chunks));
-  const stride = width * channels;
-  const rows = Buffer.alloc(stride * height);
-  const paeth = (a, b, c) => {
-    const p = a + b - c;
-    const [pa, pb, pc] = [Math.abs(p - a), Math.abs(p - b), Math.abs(p - c)];
-    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-  };
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    for (let i = 0; i < stride; ++i) {
-      const x = raw[y * (stride + 1) + 1 + i];
-      const a = i >= channels ? rows[y * stride + i - channels] : 0;
-      const b = y > 0 ? rows[(y - 1) * stride + i] : 0;
-      const c = i >= channels && y > 0 ? rows[(y - 1) * stride + i - channels] : 0;
-      const predicted = [0, a, b, (a + b) >> 1, paeth(a, b, c)][filter];
-      rows[y * stride + i] = (x + predicted) & 0xff;
-    }
-  }
-  const pixels = new Array(width * height);
-  for (let i = 0; i < pixels.length; ++i) {
-    pixels[i] = rows[i * channels] << 16 | rows[i * channels + 1] << 8 | rows[i * channels + 2];
-  }
-  return {width, height, pixels};
-}
-
-// A sprite of the game's art (resources/sprites/*.pix): a palette, then one character a pixel.
-function ReadPix(name) {
-  const palette = {};
-  const rows = [];
-  let section = null;
-  const text = fs.readFileSync(path.join(kRepository, "resources/sprites", name), "utf8");
-  for (const raw of text.split("\n")) {
-    const line = raw.split("#", 1)[0].trimEnd();
-    if (line === "palette" || line === "pixels") {
-      section = line;
-    } else if (line && section === "palette") {
-      palette[line[0]] = parseInt(line.slice(1).trim(), 16);
-    } else if (line && section === "pixels") {
-      rows.push([...line].map((key) => palette[key]));
-    }
-  }
-  return {width: rows[0].length, height: rows.length, pixels: rows.flat()};
-}
-
-// Where `part` differs from `picture` at (x, y), as "x,y: got want", or "" when it does not.
-function Difference(picture, part, x, y) {
-  for (let row = 0; row < part.height; ++row) {
-    for (let col = 0; col < part.width; ++col) {
-      const got = picture.pixels[(y + row) * picture.width + x + col];
-      const want = part.pixels[row * part.width + col];
-      if (got !== want) {
-        const hex = (v) => v.toString(16).padStart(6, "0");
-        return `(${x + col}, ${y + row}) is ${hex(got)}, not ${hex(want)}`;
-      }
-    }
-  }
-  return "";
-}
-
-function Region(picture, x, y, width, height) {
-  const pixels = [];
-  for (let row = 0; row < height; ++row) {
-    const start = (y + row) * picture.width + x;
-    pixels.push(...picture.pixels.slice(start, start + width));
-  }
-  return {width, height, pixels};
-}
-
 // ---- The native program.
 
 // What the headless runner shows at the end of a script.
@@ -133,7 +46,14 @@ function HeadlessPicture(name, script) {
   fs.writeFileSync(scriptFile, script);
   childProcess.execFileSync(fuselark, ["--headless", "--script", scriptFile, "--screenshot",
                                        picture]);
-  return ReadPng(picture);
+  return ReadPng(fs.readFileSync(picture), picture);
+}
+
+// The title of the game of kSeed, as the headless runner shows it.
+let titlePicture = null;
+function Title() {
+  titlePicture ??= HeadlessPicture("title", `seed ${kSeed}\nwait 100\n`);
+  return titlePicture;
 }
 
 // The game's record as the headless runner dumps it at the end of a script.
@@ -143,32 +63,20 @@ function HeadlessState(scriptFile) {
   return fs.readFileSync(dump, "utf8");
 }
 
-// ---- The page's server: the files of one folder and nothing else.
+// The one line the headless runner refuses a script of the page's folder with.
+function HeadlessRefusal(name) {
+  try {
+    childProcess.execFileSync(fuselark, ["--headless", "--script", name],
+                              {cwd: site, stdio: "pipe"});
+  } catch (error) {
+    return error.stderr.toString().trim();
+  }
+  return `the headless runner plays ${name}`;
+}
 
-const kTypes = {
-  ".html": "text/html",
-  ".js": "text/javascript",
-  ".wasm": "application/wasm",
-  ".webmanifest": "application/manifest+json",
-  ".png": "image/png",
-  ".scn": "text/plain",
-};
-
-function Serve(root) {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, "http://page").pathname).slice(1);
-    const file = path.join(root, name || "index.html");
-    if (name.includes("/") || name.startsWith(".") || !fs.existsSync(file)) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, {"Content-Type": kTypes[path.extname(file)] || "text/plain"});
-    response.end(fs.readFileSync(file));
-  });
-  return new Promise((resolve) => {
-    server.listen(0, "127.0.0.1", () => resolve(server));
-  });
+// A sprite of the game's art (resources/sprites/*.pix).
+function Sprite(name) {
+  return ReadPix(path.join(kRepository, "resources/sprites", name));
 }
 
 // ---- The page.
@@ -186,7 +94,7 @@ async function CanvasPicture(page) {
 }
 
 async function State(page) {
-  return page.evaluate(() => window.fuselark.state());
+  return page.evaluate(() => window.fuselark?.state() ?? null);
 }
 
 // Polls until check(picture, state) gives "" (returned as ""), or gives its last complaint
@@ -227,7 +135,8 @@ async function HoldKeyUntil(page, key, done, timeoutMs = 3000) {
   return state;
 }
 
-async function OpenPage(browser, query, options = {}) {
+// A page of the site at origin (that of the test's own server unless given).
+async function OpenPage(browser, query, options = {}, at = origin) {
   const context = await browser.newContext({viewport: {width: 800, height: 700}, ...options});
   const page = await context.newPage();
   page.on("pageerror", (error) => console.log(`page error: ${error.message}`));
@@ -236,7 +145,7 @@ async function OpenPage(browser, query, options = {}) {
       console.log(`page console: ${message.text()}`);
     }
   });
-  await page.goto(`${origin}/${query}`);
+  await page.goto(`${at}/${query}`);
   return {context, page};
 }
 
@@ -250,7 +159,7 @@ async function PlayOneGame(browser) {
   const requests = [];
   context.on("request", (request) => requests.push(request.url()));
 
-  const title = HeadlessPicture("title", `seed ${kSeed}\nwait 100\n`);
+  const title = Title();
   const about = HeadlessPicture("about", `seed ${kSeed}\nwait 100\ntap 30 270\nwait 100\n`);
   const board = HeadlessPicture("board", `seed ${kSeed}\nwait 100\ntap 30 245\nwait 2100\n`);
 
@@ -266,6 +175,7 @@ async function PlayOneGame(browser) {
       () => getComputedStyle(document.getElementById("screen")).imageRendering);
   Check(rendering === "pixelated", "the canvas is drawn with sharp pixels", rendering);
   Check(await page.title() === "Fuselark", "the page is titled Fuselark");
+  await CheckAccessible(context, page);
 
   await Tap(page, 30, 270);
   complaint = await Until(page, (p) => Difference(p, about, 0, 0));
@@ -298,7 +208,7 @@ async function PlayOneGame(browser) {
               Difference(picture, Region(board, 220, 0, 20, 260), 220, 0);
   Check(!complaint, "the control pad, the panel's labels and the border are drawn", complaint);
 
-  const player = ReadPix("player.pix");
+  const player = Sprite("player.pix");
   const start = JSON.parse(await State(page));
   let state = await HoldKeyUntil(page, "ArrowRight", (s) => s.playerX >= start.playerX + 2 * kTile);
   Check(state.playerX >= start.playerX + 2 * kTile && state.playerY === start.playerY,
@@ -307,14 +217,14 @@ async function PlayOneGame(browser) {
   complaint = await Until(page, (p, s) => Difference(p, player, s.playerX, s.playerY));
   Check(!complaint, "the player is drawn where it walked to", complaint);
   state = JSON.parse(await State(page));
-  complaint = Difference(await CanvasPicture(page), ReadPix("floor.pix"), start.playerX,
+  complaint = Difference(await CanvasPicture(page), Sprite("floor.pix"), start.playerX,
                          start.playerY);
   Check(!complaint, "the floor shows where the player started", complaint);
 
   await page.keyboard.press("Enter");
   const laid = JSON.parse(await State(page));
   state = await HoldKeyUntil(page, "ArrowRight", (s) => s.playerX >= state.playerX + 2 * kTile);
-  const bombs = [ReadPix("bomb_small.pix"), ReadPix("bomb_large.pix")];
+  const bombs = [Sprite("bomb_small.pix"), Sprite("bomb_large.pix")];
   complaint = await Until(page, (p, s) => {
     if (s.bombReady !== 0) {
       return `no bomb lies (bombReady ${s.bombReady})`;
@@ -356,6 +266,15 @@ async function PlayOneGame(browser) {
   Check(await page.locator("#notice").isVisible() &&
             (await page.locator("#notice-text").textContent()) === "The game is over.",
         "when the program ends the page says the game is over");
+  // The keyboard goes round the notice's buttons, both ways, never to the game beneath it.
+  const focused = [];
+  for (const key of ["Tab", "Tab", "Tab", "Shift+Tab", "Shift+Tab", "Shift+Tab"]) {
+    await page.keyboard.press(key);
+    focused.push(await page.evaluate(() => document.activeElement.id ||
+                                            document.activeElement.tagName));
+  }
+  Check(focused.every((id) => id === "again" || id === "save") && new Set(focused).size === 2,
+        "Tab and Shift+Tab stay on the notice's buttons", focused.join(" "));
 
   const download = page.waitForEvent("download");
   await page.click("#save");
@@ -375,6 +294,11 @@ async function PlayOneGame(browser) {
   await page.click("#again");
   complaint = await Until(page, (p) => Difference(p, title, 0, 0));
   Check(!complaint, "offline, Play again starts a new game from the kept files", complaint);
+  await page.goto(`${origin}/?replay=played.scn`);
+  await page.waitForFunction(() => window.fuselark.ended, null, {timeout: 5000});
+  const offlineText = await page.locator("#notice-text").textContent();
+  Check(offlineText === "fuselark: played.scn: cannot read: the page is offline",
+        "offline, ?replay= says it cannot read the recording", offlineText);
   await context.close();
   return {recording, played};
 }
@@ -400,33 +324,251 @@ async function PlayOnAPhone(browser) {
   await context.close();
 }
 
+// A keyboard user sees where the keyboard is; a screen reader is told what the canvas is and
+// how the game is played; the page can be zoomed.
+async function CheckAccessible(context, page) {
+  // The ring is drawn round the canvas's frame, which is as large as the canvas is shown.
+  const ring = () => page.evaluate(() => {
+    const style = getComputedStyle(document.getElementById("screen-frame"));
+    return {focused: document.activeElement.id, style: style.outlineStyle,
+            width: style.outlineWidth};
+  });
+  const before = await ring();
+  await page.keyboard.press("Tab");
+  const after = await ring();
+  Check(before.style === "none" && after.focused === "screen" && after.style !== "none" &&
+            parseFloat(after.width) >= 2,
+        "Tab takes the keyboard to the canvas, which shows a focus ring",
+        `${JSON.stringify(before)} then ${JSON.stringify(after)}`);
+  const viewport = await page.locator("meta[name=viewport]").getAttribute("content");
+  Check(!/user-scalable\s*=\s*(no|0)|maximum-scale/.test(viewport), "the page can be zoomed",
+        viewport);
+  // What the browser tells a screen reader of the canvas.
+  const session = await context.newCDPSession(page);
+  const {nodes} = await session.send("Accessibility.getFullAXTree");
+  const canvas = nodes.find((node) => node.name?.value === "Fuselark" && !node.ignored &&
+                                      node.role?.value === "application");
+  const description = canvas?.description?.value || "";
+  Check(/arrow keys/.test(description) && /Enter/.test(description) && /tap/.test(description),
+        "a screen reader is told the canvas is the game, and its keys", description);
+  await session.detach();
+}
+
+// Bytes that look like nothing, the same in every run.
+function RandomBytes(count, seed) {
+  const bytes = Buffer.alloc(count);
+  let x = seed;
+  for (let i = 0; i < count; ++i) {
+    x = (Math.imul(x, 1103515245) + 12345) >>> 0;
+    bytes[i] = x >>> 24;
+  }
+  return bytes;
+}
+
+// Answers for a replay larger than the program reads: one that says its length and then sends
+// no more, and one that says nothing and sends it all.
+function TooLongAnswer(response) {
+  response.writeHead(200, {"Content-Type": "text/plain", "Content-Length": kMaxReplayBytes + 1});
+  response.write("# the start of a long recording\n");
+}
+
+function EndlessAnswer(response) {
+  response.writeHead(200, {"Content-Type": "text/plain"});
+  const block = Buffer.from(`${"#".repeat(63)}\n`.repeat(1024));
+  let sent = 0;
+  const more = () => {
+    while (sent <= kMaxReplayBytes) {
+      sent += block.length;
+      if (!response.write(block)) {
+        response.once("drain", more);
+        return;
+      }
+    }
+    response.end();
+  };
+  more();
+}
+
 // A recording of the page's folder played in the page ends where the headless runner ends it;
-// one that cannot be replayed says why.
-async function Replay(browser, recording) {
+// one that cannot be replayed, or a program that cannot run, is refused in one line on the
+// page, which says so over the canvas.
+async function Replay(browser, server, recording) {
   fs.copyFileSync(recording, path.join(site, "played.scn"));
   fs.writeFileSync(path.join(site, "checks.scn"), "seed 3\nwait 100\nexpect onTitle 1\n");
+  fs.writeFileSync(path.join(site, "random.scn"), RandomBytes(4096, 7));
+  fs.writeFileSync(path.join(site, "unknown.scn"), "seed 3\nwait 100\njump 4\n");
+  const tooLarge = (name) => `fuselark: ${name}: cannot read: it is larger than 64 MB`;
   const cases = [
     {file: "played.scn", status: 0, state: HeadlessState(recording)},
     {file: "checks.scn", status: 2, text: "fuselark: checks.scn:3: only input can be replayed"},
     {file: "missing.scn", status: 2, text: "fuselark: missing.scn: cannot read: 404 Not Found"},
     {file: "../sw.js", status: 2, text: "fuselark: '../sw.js' is not a file of the page's folder"},
+    {file: "random.scn", status: 2, text: HeadlessRefusal("random.scn")},
+    {file: "unknown.scn", status: 2, text: HeadlessRefusal("unknown.scn")},
+    {file: "index.html", status: 2, text: HeadlessRefusal("index.html")},
+    {file: "long.scn", status: 2, text: tooLarge("long.scn"), answers: {"long.scn": TooLongAnswer}},
+    {file: "endless.scn", status: 2, text: tooLarge("endless.scn"),
+     answers: {"endless.scn": EndlessAnswer}},
+    {query: `?seed=${kSeed}`, what: "a broken program", status: 1,
+     text: /^fuselark: the game stopped: \S/,
+     answers: {"fuselark.wasm": (response) => response.end("not a program")}},
   ];
   for (const c of cases) {
-    const {context, page} = await OpenPage(browser, `?replay=${encodeURIComponent(c.file)}`);
-    await page.waitForFunction(() => window.fuselark.ended, null, {timeout: 60000});
+    Object.assign(server.answers, c.answers);
+    const query = c.query || `?replay=${encodeURIComponent(c.file)}`;
+    const {context, page} = await OpenPage(browser, query);
+    const ended = await page.waitForFunction(() => window.fuselark.ended, null,
+                                             {timeout: c.state ? 60000 : 10000})
+                      .catch(() => false);
     const status = await page.evaluate(() => window.fuselark.status);
     const text = await page.locator("#notice-text").textContent();
+    const shown = await page.locator("#notice").isVisible();
     if (c.state) {
       const state = await State(page);
       Check(status === c.status && state === c.state,
-            `?replay=${c.file} ends where the headless runner ends it`,
+            `${query} ends where the headless runner ends it`,
             `status ${status}; ${FirstDifference(state, c.state)}`);
     } else {
-      Check(status === c.status && text === c.text, `?replay=${c.file} is refused`,
-            `status ${status}: ${text}`);
+      const said = c.text instanceof RegExp ? c.text.test(text) : text === c.text;
+      Check(ended && status === c.status && said && shown && !text.includes("\n"),
+            `${c.what || query} is refused in one line, shown over the canvas`,
+            `status ${status}, ${shown ? "shown" : "not shown"}: ${text} (not ${c.text})`);
     }
     await context.close();
+    for (const name of Object.keys(c.answers || {})) {
+      delete server.answers[name];
+    }
   }
+}
+
+// At device pixel ratios that are not whole numbers, every pixel of the canvas still covers
+// whole device pixels of the screen, all of one colour: no row or column blends with the next.
+async function WholeDevicePixels(browser) {
+  const title = Title();
+  for (const ratio of [1.25, 1.75]) {
+    const {context, page} = await OpenPage(browser, `?seed=${kSeed}`, {deviceScaleFactor: ratio});
+    const complaint = await Until(page, (p) => Difference(p, title, 0, 0));
+    const box = await page.locator("#screen").boundingBox();
+    const screen = ReadPng(await page.screenshot(), "the screenshot");
+    // Where the layout puts the canvas, in device pixels, to within its 1/64 of a pixel.
+    const [left, top, width, height] = [box.x, box.y, box.width, box.height].map((v) => v * ratio);
+    const scale = Math.round(width / kWidth);
+    const near = (v, whole) => Math.abs(v - whole) < 1 / 32;
+    let wrong = complaint ||
+                (near(left, Math.round(left)) && near(top, Math.round(top)) &&
+                         near(width, scale * kWidth) && near(height, scale * kHeight)
+                     ? ""
+                     : `the canvas lies at ${left}, ${top}, ${width} x ${height} device pixels`);
+    for (let y = 0; !wrong && y < kHeight * scale; ++y) {
+      for (let x = 0; !wrong && x < kWidth * scale; ++x) {
+        const got = screen.pixels[(Math.round(top) + y) * screen.width + Math.round(left) + x];
+        const want = title.pixels[Math.floor(y / scale) * kWidth + Math.floor(x / scale)];
+        if (got !== want) {
+          wrong = `device pixel (${x}, ${y}) of the canvas is ${got.toString(16)}, not ` +
+                  `${want.toString(16)}`;
+        }
+      }
+    }
+    Check(!wrong, `at ${ratio} device pixels a point, each game pixel is ${scale} x ${scale} ` +
+                      "device pixels of its own colour", wrong);
+    await context.close();
+  }
+}
+
+// A window smaller than the game scrolls to each of its corners.
+async function SmallWindow(browser) {
+  const {context, page} = await OpenPage(browser, `?seed=${kSeed}`,
+                                         {viewport: {width: 200, height: 250}});
+  await page.waitForFunction(() => window.fuselark.firstPictureMs !== null);
+  const corners = await page.evaluate(() => {
+    const seen = () => {
+      const box = document.getElementById("screen").getBoundingClientRect();
+      const view = document.documentElement;
+      return {left: box.left, top: box.top, right: box.right - view.clientWidth,
+              bottom: box.bottom - view.clientHeight};
+    };
+    scrollTo(0, 0);
+    const start = seen();
+    scrollTo(100000, 100000);
+    return {start, end: seen()};
+  });
+  const {start, end} = corners;
+  Check(start.left >= 0 && start.top >= 0 && end.right <= 0 && end.bottom <= 0,
+        "a window smaller than the game scrolls to every part of it", JSON.stringify(corners));
+  await context.close();
+}
+
+// While the program loads (on a slow line), the page says so.
+async function Loading(browser, server) {
+  server.delays["fuselark.wasm"] = 2000;
+  const {context, page} = await OpenPage(browser, `?seed=${kSeed}`);
+  await page.waitForTimeout(800);
+  const loading = {shown: await page.locator("#notice").isVisible(),
+                   text: await page.locator("#notice-text").textContent()};
+  await page.waitForFunction(() => window.fuselark.firstPictureMs !== null, null,
+                             {timeout: 10000});
+  const gone = !await page.locator("#notice").isVisible();
+  delete server.delays["fuselark.wasm"];
+  Check(loading.shown && loading.text === "Loading the game\u2026" && gone,
+        "while the program loads the page says so, and no more once the game shows",
+        `${JSON.stringify(loading)}, ${gone ? "gone" : "still shown"} with the game`);
+  await context.close();
+}
+
+// A new build of the page's own files (the program as it was) reaches a browser that kept the
+// old one, even though the browser's HTTP cache still holds the old files as fresh.
+async function NewBuild(browser) {
+  const root = path.join(work, "rebuilt");
+  fs.cpSync(pageDir, root, {recursive: true});
+  const server = await Serve(root);
+  try {
+    await PlayNewBuild(browser, server, root);
+  } finally {
+    StopServing(server);
+  }
+}
+
+async function PlayNewBuild(browser, server, root) {
+  const {context, page} = await OpenPage(browser, `?seed=${kSeed}`, {}, Origin(server));
+  await page.evaluate(() => navigator.serviceWorker.ready);
+
+  // The build again, as it goes when only the page's files changed: they are copied, and the
+  // service worker stamped anew with the build's own script.
+  fs.appendFileSync(path.join(root, "page.js"), "\nwindow.fuselarkRebuilt = true;\n");
+  const indexFile = path.join(root, "index.html");
+  const newMark = "<meta name=\"build\" content=\"new\">\n</head>";
+  fs.writeFileSync(indexFile, fs.readFileSync(indexFile, "utf8").replace("</head>", newMark));
+  const worker = () => fs.readFileSync(path.join(root, "sw.js"), "utf8");
+  const kept = JSON.parse(/const kFiles = (\[[^\]]*\]);/.exec(worker())[1]);
+  childProcess.execFileSync("cmake", [
+    `-DPAGE=${root}`, `-DTEMPLATE=${path.join(kRepository, "platform/web/page/sw.js")}`,
+    `-DFILES=${kept.filter((name) => name !== "./").join(",")}`, "-P",
+    path.join(kRepository, "platform/web/stamp_service_worker.cmake")]);
+  const cache = /const kCache = "([^"]+)"/.exec(worker())[1];
+
+  await page.reload();  // the old files, and the browser finds the new service worker
+  const end = Date.now() + 10000;
+  let caches = [];
+  while (Date.now() < end) {
+    caches = await page.evaluate(() => caches.keys());
+    if (caches.length === 1 && caches[0] === cache) {
+      break;
+    }
+    await page.waitForTimeout(50);
+  }
+  await context.setOffline(true);  // from here on, only what the service worker kept
+  await page.reload();
+  const got = await page.evaluate(() => ({
+    script: window.fuselarkRebuilt === true,
+    page: document.querySelector("meta[name=build]") !== null,
+  }));
+  const title = Title();
+  const complaint = await Until(page, (p) => Difference(p, title, 0, 0));
+  Check(caches.join() === cache && got.script && got.page && !complaint,
+        "after a new build of the page's files the service worker serves them, and the game plays",
+        `caches ${caches.join(" ")} (want ${cache}); new page.js ${got.script}, new index.html ` +
+            `${got.page}; ${complaint}`);
+  await context.close();
 }
 
 function FirstDifference(a, b) {
@@ -441,18 +583,22 @@ function FirstDifference(a, b) {
 async function Main() {
   fs.cpSync(pageDir, site, {recursive: true});
   const server = await Serve(site);
-  origin = `http://127.0.0.1:${server.address().port}`;
+  origin = Origin(server);
   const executablePath = childProcess.execFileSync("sh", ["-c", "command -v chromium"])
                              .toString().trim();
   const root = process.getuid && process.getuid() === 0;
   const browser = await chromium.launch({executablePath, args: root ? ["--no-sandbox"] : []});
   try {
     const {recording} = await PlayOneGame(browser);
-    await Replay(browser, recording);
+    await Replay(browser, server, recording);
     await PlayOnAPhone(browser);
+    await WholeDevicePixels(browser);
+    await SmallWindow(browser);
+    await Loading(browser, server);
+    await NewBuild(browser);
   } finally {
     await browser.close();
-    server.close();
+    StopServing(server);
   }
   console.log(`${passes} passed, ${failures} failed`);
   process.exitCode = failures ? 1 : 0;

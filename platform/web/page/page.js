@@ -1,216 +1,262 @@
-// The page around the game: the canvas at a whole scale, the pointer as the stylus, the
-// arrow keys and Enter as the game keys, the picture on each animation frame that has a new
-// one, the notice when the game is over, the offline files. `?seed=N` seeds the game and
-// `?replay=FILE` plays a recording kept beside the page.
-"use strict";
+// The page around the game: the canvas at a whole number of device pixels a game pixel, the
+// pointer as the stylus, the arrow keys and Enter as the game keys, the picture on each
+// animation frame that has a new one, the program's start and its end, the offline files.
+// `?seed=N` seeds the game and `?replay=FILE` plays a recording kept beside the page
+// (page/replay.js). What the page tells the player is in page/notice.js, what the player can
+// do besides playing in page/controls.js.
+import {PlayAgain, SaveRecording} from "./controls.js";
+import {HideNotice, ShowNotice} from "./notice.js";
+import {FetchReplay} from "./replay.js";
 
-(() => {
-  const kWidth = 240;
-  const kHeight = 294;
-  const kGameKeys = {ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28, Enter: 0x0d};
-  const kRecordingPath = "/recording.scn";
+const kWidth = 240;
+const kHeight = 294;
+const kGameKeys = {ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28, Enter: 0x0d};
+const kRecordingPath = "/recording.scn";
 
-  const canvas = document.getElementById("screen");
-  const context = canvas.getContext("2d", {alpha: false});
-  const notice = document.getElementById("notice");
-  const noticeText = document.getElementById("notice-text");
-  const errors = [];
-  let running = false;  // between the program's start and its end
-  let framePending = false;
-  let stylusPointer = null;
-  const keysHeld = new Set();
+const stage = document.getElementById("stage");
+const screenFrame = document.getElementById("screen-frame");
+const canvas = document.getElementById("screen");
+const context = canvas.getContext("2d", {alpha: false});
+const errors = [];  // what the program wrote as errors
+let running = false;  // between the program's start and its end
+let loading = true;   // until the first picture or the first word that it failed
+let stopped = false;  // the program has ended or failed, and the page has said so
+let framePending = false;
+let stylusPointer = null;
+const keysHeld = new Set();
 
-  // What a test reads of the page: whether the game has ended, with what status, the game's
-  // whole record as the headless runner dumps it, and when the first picture was shown
-  // (milliseconds since the page was asked for).
-  const page = {ended: false, status: null, state: () => null, firstPictureMs: null};
-  window.fuselark = page;
+// What a test reads of the page: whether the game has ended, with what status, the game's
+// whole record as the headless runner dumps it, and when the first picture was shown
+// (milliseconds since the page was asked for).
+const page = {ended: false, status: null, state: () => null, firstPictureMs: null};
+window.fuselark = page;
 
-  // The largest whole number of device pixels per game pixel that fits the window.
-  function FitCanvas() {
-    const ratio = window.devicePixelRatio || 1;
-    const scale = Math.max(
-        1, Math.floor(Math.min(innerWidth * ratio / kWidth, innerHeight * ratio / kHeight)));
-    canvas.style.width = `${kWidth * scale / ratio}px`;
-    canvas.style.height = `${kHeight * scale / ratio}px`;
-  }
-
-  function ClientPixel(event) {
-    const box = canvas.getBoundingClientRect();
-    return {
-      x: Math.floor((event.clientX - box.left) * kWidth / box.width),
-      y: Math.floor((event.clientY - box.top) * kHeight / box.height),
-    };
-  }
-
-  function OnPointerDown(event) {
-    event.preventDefault();
-    canvas.focus({preventScroll: true});
-    if (!running || stylusPointer !== null || event.button !== 0) {
-      return;
+// The whole number of device pixels, at most `most`, nearest to it that the layout can place
+// exactly: it measures in 64ths of a CSS pixel, so at 1.75 device pixels a CSS pixel only
+// every seventh device pixel is one.
+function PlaceableDevicePixels(most, ratio) {
+  const start = Math.max(0, Math.floor(most));
+  let best = start;
+  let bestError = Infinity;
+  for (let n = start; n >= Math.max(0, start - 63); --n) {
+    const units = n * 64 / ratio;
+    const error = Math.abs(units - Math.round(units));
+    if (error < 1e-6) {
+      return n;
     }
-    const point = ClientPixel(event);
-    if (point.x < 0 || point.y < 0 || point.x >= kWidth || point.y >= kHeight) {
-      return;
+    if (error < bestError) {
+      [best, bestError] = [n, error];
     }
-    stylusPointer = event.pointerId;
-    canvas.setPointerCapture(event.pointerId);
-    Module._WebStylusDown(point.x, point.y);
   }
+  return best;
+}
 
-  function OnPointerUp(event) {
-    if (event.pointerId !== stylusPointer) {
-      return;
-    }
-    stylusPointer = null;
+// The largest whole number of device pixels per game pixel that fits the window, every game
+// pixel on whole device pixels: the canvas scaled by exactly that and placed at a whole
+// device pixel from the page's corner, centred where the window has room, at the corner where
+// it has none (the page then scrolls to all of it).
+function FitCanvas() {
+  const ratio = window.devicePixelRatio || 1;
+  const scale = Math.max(
+      1, Math.floor(Math.min(innerWidth * ratio / kWidth, innerHeight * ratio / kHeight)));
+  canvas.style.transform = `scale(${scale / ratio})`;
+  screenFrame.style.width = `${kWidth * scale / ratio}px`;
+  screenFrame.style.height = `${kHeight * scale / ratio}px`;
+  const box = stage.getBoundingClientRect();
+  const left = PlaceableDevicePixels((innerWidth - box.width) * ratio / 2, ratio);
+  const top = PlaceableDevicePixels((innerHeight - box.height) * ratio / 2, ratio);
+  stage.style.left = `${left / ratio}px`;
+  stage.style.top = `${top / ratio}px`;
+}
+
+// The device pixel ratio changes without a resize when the window moves to another screen.
+function FitOnNewPixelRatio() {
+  matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener("change", () => {
+    FitCanvas();
+    FitOnNewPixelRatio();
+  }, {once: true});
+}
+
+function ClientPixel(event) {
+  const box = canvas.getBoundingClientRect();
+  return {
+    x: Math.floor((event.clientX - box.left) * kWidth / box.width),
+    y: Math.floor((event.clientY - box.top) * kHeight / box.height),
+  };
+}
+
+function OnPointerDown(event) {
+  event.preventDefault();
+  canvas.focus({preventScroll: true});
+  if (!running || stylusPointer !== null || event.button !== 0) {
+    return;
+  }
+  const point = ClientPixel(event);
+  if (point.x < 0 || point.y < 0 || point.x >= kWidth || point.y >= kHeight) {
+    return;
+  }
+  stylusPointer = event.pointerId;
+  canvas.setPointerCapture(event.pointerId);
+  Module._WebStylusDown(point.x, point.y);
+}
+
+function OnPointerUp(event) {
+  if (event.pointerId !== stylusPointer) {
+    return;
+  }
+  stylusPointer = null;
+  if (running) {
+    Module._WebStylusUp();
+  }
+}
+
+function OnKey(event) {
+  const key = kGameKeys[event.key];
+  if (key === undefined || event.altKey || event.ctrlKey || event.metaKey || !running) {
+    return;
+  }
+  event.preventDefault();  // no scrolling
+  const down = event.type === "keydown";
+  if (!down && !keysHeld.has(key)) {
+    return;
+  }
+  down ? keysHeld.add(key) : keysHeld.delete(key);
+  Module._WebKey(down ? 1 : 0, key);
+}
+
+// A key held while the page loses the keyboard is let go.
+function ReleaseKeys() {
+  for (const key of keysHeld) {
     if (running) {
-      Module._WebStylusUp();
+      Module._WebKey(0, key);
     }
   }
+  keysHeld.clear();
+}
 
-  function OnKey(event) {
-    const key = kGameKeys[event.key];
-    if (key === undefined || event.altKey || event.ctrlKey || event.metaKey || !running) {
+function Present() {
+  framePending = false;
+  const pixels = Module._WebFrame();
+  if (pixels) {
+    const bytes = new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, kWidth * kHeight * 4);
+    context.putImageData(new ImageData(bytes, kWidth, kHeight), 0, 0);
+    page.firstPictureMs ??= performance.now();
+    if (loading) {
+      loading = false;
+      HideNotice();
+    }
+  }
+}
+
+function RequestFrame() {
+  if (!framePending) {
+    framePending = true;
+    requestAnimationFrame(Present);
+  }
+}
+
+// The program cannot start, or has stopped before its end: the page says why, in one line.
+// The first word on it is the one that tells; what follows from it is not news.
+function Stopped(status, text) {
+  if (stopped) {
+    return;
+  }
+  stopped = true;
+  running = false;
+  loading = false;
+  page.ended = true;
+  page.status = status;
+  ShowNotice(text, [PlayAgain]);
+}
+
+function GameEnded(status) {
+  if (status !== 0) {
+    Stopped(status, errors.length ? errors.join(" ")
+                                  : `fuselark: the game stopped with status ${status}`);
+    return;
+  }
+  Present();
+  stopped = true;
+  running = false;
+  page.ended = true;
+  page.status = status;
+  const recording = () => Module.FS.readFile(kRecordingPath, {encoding: "utf8"});
+  ShowNotice("The game is over.", [PlayAgain, SaveRecording(recording)]);
+}
+
+function Failed(what) {
+  Stopped(1, `fuselark: the game stopped: ${what}`);
+}
+
+// What an error thrown into the page says; the program throws its own as bare numbers.
+function ErrorText(error) {
+  if (typeof error === "number") {
+    return "an error inside the program that nothing caught";
+  }
+  return error?.message ?? String(error);
+}
+
+async function Start() {
+  const query = new URLSearchParams(location.search);
+  const args = [];
+  if (query.has("seed")) {
+    args.push("--seed", query.get("seed"));
+  }
+  let replay = null;
+  if (query.has("replay")) {
+    const name = query.get("replay");
+    try {
+      replay = {name, bytes: await FetchReplay(name)};
+    } catch (error) {
+      Stopped(2, error.message);
       return;
     }
-    event.preventDefault();  // no scrolling
-    const down = event.type === "keydown";
-    if (!down && !keysHeld.has(key)) {
-      return;
-    }
-    down ? keysHeld.add(key) : keysHeld.delete(key);
-    Module._WebKey(down ? 1 : 0, key);
+    args.push("--replay", name);
   }
-
-  // A key held while the page loses the keyboard is let go.
-  function ReleaseKeys() {
-    for (const key of keysHeld) {
-      if (running) {
-        Module._WebKey(0, key);
+  window.Module = {
+    arguments: args,
+    preRun: [() => {
+      if (replay) {
+        Module.FS.writeFile(replay.name, replay.bytes);
       }
-    }
-    keysHeld.clear();
-  }
+    }],
+    onRuntimeInitialized: () => {
+      running = !stopped;
+      page.state = () => Module.UTF8ToString(Module._WebStateJson());
+    },
+    onAbort: (what) => Failed(what ?? "the program gave up"),
+    print: (text) => console.log(text),
+    printErr: (text) => {
+      console.error(text);
+      errors.push(text);
+    },
+    requestFrame: RequestFrame,
+    gameEnded: GameEnded,
+  };
+  const program = document.createElement("script");
+  program.src = "fuselark.js";
+  program.addEventListener("error", () => Failed("fuselark.js cannot be loaded"));
+  document.body.appendChild(program);
+}
 
-  function Present() {
-    framePending = false;
-    const pixels = Module._WebFrame();
-    if (pixels) {
-      const bytes = new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, kWidth * kHeight * 4);
-      context.putImageData(new ImageData(bytes, kWidth, kHeight), 0, 0);
-      page.firstPictureMs ??= performance.now();
-    }
+addEventListener("error", (event) => Failed(ErrorText(event.error ?? event.message)));
+addEventListener("unhandledrejection", (event) => Failed(ErrorText(event.reason)));
+FitCanvas();
+FitOnNewPixelRatio();
+addEventListener("resize", FitCanvas);
+canvas.addEventListener("pointerdown", OnPointerDown);
+canvas.addEventListener("pointerup", OnPointerUp);
+canvas.addEventListener("pointercancel", OnPointerUp);
+canvas.addEventListener("contextmenu", (event) => event.preventDefault());
+addEventListener("keydown", OnKey);
+addEventListener("keyup", OnKey);
+addEventListener("blur", ReleaseKeys);
+document.addEventListener("visibilitychange", () => {
+  if (running) {
+    Module._WebPageVisible(document.visibilityState === "visible" ? 1 : 0);
   }
-
-  function RequestFrame() {
-    if (!framePending) {
-      framePending = true;
-      requestAnimationFrame(Present);
-    }
-  }
-
-  function ShowNotice(text, canSave) {
-    noticeText.textContent = text;
-    document.getElementById("save").hidden = !canSave;
-    notice.classList.add("shown");
-    document.getElementById("again").focus();
-  }
-
-  function GameEnded(status) {
-    running = false;
-    page.ended = true;
-    page.status = status;
-    Present();
-    if (status === 0) {
-      ShowNotice("The game is over.", true);
-    } else {
-      ShowNotice(errors.length ? errors.join("\n") : `The game stopped (status ${status}).`,
-                 false);
-    }
-  }
-
-  function SaveRecording() {
-    const text = Module.FS.readFile(kRecordingPath, {encoding: "utf8"});
-    const link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([text], {type: "text/plain"}));
-    link.download = "fuselark-recording.scn";
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 0);
-  }
-
-  // A recording to replay is a plain file name of the page's own folder.
-  async function FetchReplay(name) {
-    if (!/^[A-Za-z0-9_][A-Za-z0-9_.-]*$/.test(name)) {
-      throw new Error(`fuselark: '${name}' is not a file of the page's folder`);
-    }
-    const response = await fetch(name);
-    if (!response.ok) {
-      throw new Error(`fuselark: ${name}: cannot read: ${response.status} ${response.statusText}`);
-    }
-    return response.text();
-  }
-
-  async function Start() {
-    const query = new URLSearchParams(location.search);
-    const args = [];
-    if (query.has("seed")) {
-      args.push("--seed", query.get("seed"));
-    }
-    let replay = null;
-    if (query.has("replay")) {
-      replay = {name: query.get("replay")};
-      try {
-        replay.text = await FetchReplay(replay.name);
-      } catch (error) {
-        page.ended = true;
-        page.status = 2;
-        ShowNotice(error.message, false);
-        return;
-      }
-      args.push("--replay", replay.name);
-    }
-    window.Module = {
-      arguments: args,
-      preRun: [() => {
-        if (replay) {
-          Module.FS.writeFile(replay.name, replay.text);
-        }
-      }],
-      onRuntimeInitialized: () => {
-        running = true;
-        page.state = () => Module.UTF8ToString(Module._WebStateJson());
-      },
-      print: (text) => console.log(text),
-      printErr: (text) => {
-        console.error(text);
-        errors.push(text);
-      },
-      requestFrame: RequestFrame,
-      gameEnded: GameEnded,
-    };
-    const program = document.createElement("script");
-    program.src = "fuselark.js";
-    document.body.appendChild(program);
-  }
-
-  FitCanvas();
-  addEventListener("resize", FitCanvas);
-  canvas.addEventListener("pointerdown", OnPointerDown);
-  canvas.addEventListener("pointerup", OnPointerUp);
-  canvas.addEventListener("pointercancel", OnPointerUp);
-  canvas.addEventListener("contextmenu", (event) => event.preventDefault());
-  addEventListener("keydown", OnKey);
-  addEventListener("keyup", OnKey);
-  addEventListener("blur", ReleaseKeys);
-  document.addEventListener("visibilitychange", () => {
-    if (running) {
-      Module._WebPageVisible(document.visibilityState === "visible" ? 1 : 0);
-    }
-  });
-  document.getElementById("again").addEventListener("click", () => location.reload());
-  document.getElementById("save").addEventListener("click", SaveRecording);
-  if ("serviceWorker" in navigator) {
-    navigator.serviceWorker.register("sw.js").catch(() => {});
-  }
-  Start();
-})();
+});
+if ("serviceWorker" in navigator) {
+  navigator.serviceWorker.register("sw.js").catch(() => {});
+}
+Start();

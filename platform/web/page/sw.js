@@ -1,23 +1,18 @@
-// Keeps the page's files so that the game plays offline. Each build names its own cache
-// (the stamp below is written by the build), so a new build replaces the files it kept.
+// Keeps the page's files so that the game plays offline. Each build names its own cache by a
+// digest of every file it keeps (the build writes the stamp and the list below), so a build
+// that changed any of them replaces what was kept, and drops the old cache.
 "use strict";
 
 const kCache = "fuselark-@PAGE_STAMP@";
-const kFiles = [
-  "./",
-  "index.html",
-  "page.js",
-  "fuselark.js",
-  "fuselark.wasm",
-  "manifest.webmanifest",
-  "icon-32.png",
-  "icon-128.png",
-  "icon-256.png",
-];
+const kFiles = @PAGE_FILES@;
 
+// Every file from the server itself, never from the browser's HTTP cache, which may still
+// hold the files of the build before.
 self.addEventListener("install", (event) => {
-  event.waitUntil(
-      caches.open(kCache).then((cache) => cache.addAll(kFiles)).then(() => self.skipWaiting()));
+  const requests = kFiles.map((file) => new Request(file, {cache: "reload"}));
+  event.waitUntil(caches.open(kCache)
+                      .then((cache) => cache.addAll(requests))
+                      .then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {
