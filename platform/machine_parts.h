@@ -2,8 +2,6 @@
 // (machine.cpp puts the parts together). Not for the game, nor the backends.
 #pragma once
 
-#include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -31,9 +29,9 @@ class ImageWriter {
     // A value's own bytes; of a pointer, the address (valid in this run only).
     template <typename T>
     void Value(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
         // NOLINTNEXTLINE(bugprone-sizeof-expression): the bytes of T itself, pointers included
-        const auto bytes = std::bit_cast<std::array<std::uint8_t, sizeof(T)>>(value);
-        Bytes(bytes.data(), bytes.size());
+        Bytes(&value, sizeof(T));
     }
     template <typename T>
     void Values(const T* values, std::size_t count) {
@@ -72,10 +70,11 @@ class ImageReader {
     }
     template <typename T>
     T Value() {
+        static_assert(std::is_trivially_copyable_v<T>);
+        T value;
         // NOLINTNEXTLINE(bugprone-sizeof-expression): the bytes of T itself, as written
-        std::array<std::uint8_t, sizeof(T)> bytes;
-        Bytes(bytes.data(), bytes.size());
-        return std::bit_cast<T>(bytes);
+        Bytes(&value, sizeof(T));
+        return value;
     }
     // A count written by ImageWriter::Values, refused when more than `most` (or than the rest
     // of the image holds) of elements of `size` bytes.
