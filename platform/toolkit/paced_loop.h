@@ -84,6 +84,8 @@ class PacedLoop {
 
     // The practice tools: off until enabled, with the codec that packs their keyframes.
     void EnablePractice(KeyframeCodec& codec);
+    // Turns them off again: the history goes, a paused game goes on.
+    void DisablePractice();
     bool PracticeEnabled() const { return history_ != nullptr; }
     // Their keys (ignored while the tools are off). A step of a running game pauses it.
     void TogglePause();
@@ -145,5 +147,9 @@ class PacedLoop {
     MachineImage scratch_;
     int stepsAsked_ = 0;
     int rewindsAsked_ = 0;
+    // A keyframe is being unpacked: a codec may hand the thread to the host meanwhile (the
+    // page's does), which may ask to turn the tools off; that waits until it is done.
+    bool unpacking_ = false;
+    bool disableAsked_ = false;
     std::optional<RewindCatchUp> catchUp_;
 };

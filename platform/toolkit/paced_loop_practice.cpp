@@ -5,7 +5,24 @@
 #include "platform/toolkit/paced_loop.h"
 
 void PacedLoop::EnablePractice(KeyframeCodec& codec) {
-    history_ = std::make_unique<RewindHistory>(codec);
+    disableAsked_ = false;
+    if (!history_) {
+        history_ = std::make_unique<RewindHistory>(codec);
+    }
+}
+
+void PacedLoop::DisablePractice() {
+    if (unpacking_) {
+        disableAsked_ = true;
+        return;
+    }
+    history_.reset();
+    stepsAsked_ = 0;
+    rewindsAsked_ = 0;
+    if (pacer_.PausedFor(PauseReason::Player)) {
+        pacer_.Resume(PauseReason::Player);
+        events_.OverlayChanged();
+    }
 }
 
 void PacedLoop::TogglePause() {
@@ -79,7 +96,15 @@ bool PacedLoop::StartRewind() {
     rewindsAsked_ = 0;
     const std::uint64_t now = LogicalNow();
     RewindHistory::Start start;
-    if (!history_->GoBack(now > back ? now - back : 0, &start) || !RestoreMachine(start.image)) {
+    unpacking_ = true;
+    const bool unpacked = history_->GoBack(now > back ? now - back : 0, &start);
+    unpacking_ = false;
+    if (disableAsked_) {
+        disableAsked_ = false;
+        DisablePractice();
+        return false;
+    }
+    if (!unpacked || !RestoreMachine(start.image)) {
         return false;
     }
     history_->ForgetInputsFrom(start.loop.inputs);

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+RewindHistory::~RewindHistory() {
+    for (const Kept& kept : keyframes_) {
+        codec_.Drop(kept.packed);
+    }
+}
+
 bool RewindHistory::KeyframeDue(std::uint64_t now) const {
     return keyframes_.empty() || now >= keyframes_.back().loop.clock + kKeyframeEveryMs;
 }
@@ -14,6 +20,7 @@ void RewindHistory::Keep(const KeyframeLoop& loop, const MachineImage& image) {
     // The oldest go once a newer one is old enough to stand in for them.
     while (keyframes_.size() > 1 && keyframes_[1].loop.clock + kKeptHistoryMs <= loop.clock) {
         packedBytes_ -= keyframes_.front().packed.size();
+        codec_.Drop(keyframes_.front().packed);
         keyframes_.pop_front();
     }
     const std::size_t firstNeeded = keyframes_.front().loop.inputs;
@@ -51,6 +58,7 @@ void RewindHistory::ForgetKeyframesAfter(std::uint64_t clock, std::size_t inputs
     while (keyframes_.size() > 1 &&
            (keyframes_.back().loop.clock > clock || keyframes_.back().loop.inputs > inputs)) {
         packedBytes_ -= keyframes_.back().packed.size();
+        codec_.Drop(keyframes_.back().packed);
         keyframes_.pop_back();
     }
 }

@@ -25,6 +25,8 @@ class KeyframeCodec {
     virtual void Pack(const MachineImage& image, std::vector<std::uint8_t>* packed) = 0;
     // False when the bytes are not one packed image.
     virtual bool Unpack(const std::vector<std::uint8_t>& packed, MachineImage* image) = 0;
+    // The history lets a packed image go (a codec that keeps images elsewhere lets go too).
+    virtual void Drop(const std::vector<std::uint8_t>& /*packed*/) {}
 };
 
 // Keeps images as they are.
@@ -56,6 +58,9 @@ struct KeyframeLoop {
 class RewindHistory {
  public:
     explicit RewindHistory(KeyframeCodec& codec) : codec_(codec) {}
+    ~RewindHistory();
+    RewindHistory(const RewindHistory&) = delete;
+    RewindHistory& operator=(const RewindHistory&) = delete;
 
     // Whether a keyframe is due at a wait at rest at this time.
     bool KeyframeDue(std::uint64_t now) const;

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/inspect.h"
 #include "platform/toolkit/state_dump.h"
 #include "platform/web/web_main.h"
@@ -84,6 +85,21 @@ EMSCRIPTEN_KEEPALIVE void WebKey(int down, int virtualKey) {
     }
 }
 
+// The practice tools turned on or off by the page's switch.
+EMSCRIPTEN_KEEPALIVE void WebPractice(int on) {
+    if (WebBackend* backend = RunningBackend()) {
+        backend->SetPractice(on != 0);
+    }
+}
+
+// One of the practice tools: 0 pause (and go on), 1 step, 2 rewind.
+EMSCRIPTEN_KEEPALIVE void WebTool(int tool) {
+    WebBackend* backend = RunningBackend();
+    if (backend && tool >= 0 && tool <= 2) {
+        backend->UseTool(static_cast<WebBackend::Tool>(tool));
+    }
+}
+
 EMSCRIPTEN_KEEPALIVE void WebPageVisible(int visible) {
     if (WebBackend* backend = RunningBackend()) {
         backend->PageVisible(visible != 0);
@@ -94,6 +110,11 @@ EMSCRIPTEN_KEEPALIVE void WebPageVisible(int visible) {
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* WebFrame() {
     WebBackend* backend = RunningBackend();
     return backend ? backend->TakeFrame() : nullptr;
+}
+
+// The game time, in milliseconds.
+EMSCRIPTEN_KEEPALIVE double WebGameMs() {
+    return static_cast<double>(LogicalNow());
 }
 
 // The game's whole record as the headless runner's JSON dump.

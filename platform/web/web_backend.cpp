@@ -3,6 +3,7 @@
 
 #include <emscripten.h>
 
+#include "platform/toolkit/host_overlay.h"
 #include "platform/web/page_bridge.h"
 #include "platform/window.h"
 
@@ -41,6 +42,30 @@ void WebBackend::Key(bool down, UINT virtualKey) {
     Queue(down ? WM_KEYDOWN : WM_KEYUP, virtualKey, 0);
 }
 
+void WebBackend::SetPractice(bool on) {
+    if (on) {
+        loop_.EnablePractice(keyframeCodec_);
+    } else {
+        loop_.DisablePractice();
+    }
+    WakeGame();
+}
+
+void WebBackend::UseTool(Tool tool) {
+    switch (tool) {
+        case Tool::Pause:
+            loop_.TogglePause();
+            break;
+        case Tool::Step:
+            loop_.Step();
+            break;
+        case Tool::Rewind:
+            loop_.Rewind();
+            break;
+    }
+    WakeGame();
+}
+
 void WebBackend::PageVisible(bool visible) {
     if (visible) {
         loop_.Pacer().Resume();
@@ -59,6 +84,9 @@ const std::uint8_t* WebBackend::TakeFrame() {
     dirty_ = false;
     frame_.resize(static_cast<size_t>(kClientWidth) * kClientHeight);
     ComposeScreen(frame_.data());
+    if (loop_.ShowsPaused()) {
+        DrawPausedSign(frame_.data());
+    }
     // 0x00RRGGBB to the bytes R, G, B, A of the canvas.
     for (std::uint32_t& pixel : frame_) {
         pixel = 0xFF000000u | (pixel & 0xFFu) << 16 | (pixel & 0xFF00u) | (pixel >> 16 & 0xFFu);

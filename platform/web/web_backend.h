@@ -14,6 +14,7 @@
 #include "platform/toolkit/input_recorder.h"
 #include "platform/toolkit/paced_loop.h"
 #include "platform/toolkit/script_feeder.h"
+#include "platform/web/page_codec.h"
 
 class PageClock : public RealClock {
  public:
@@ -38,6 +39,11 @@ class WebBackend final : public Backend, private EventSource {
     void Key(bool down, UINT virtualKey);
     void PageVisible(bool visible);
 
+    // The practice tools: the page's switch, and its buttons and keys for them.
+    enum class Tool { Pause, Step, Rewind };
+    void SetPractice(bool on);
+    void UseTool(Tool tool);
+
     // The picture to show as RGBA bytes, kClientWidth x kClientHeight, composed afresh when
     // something was drawn since the last call; null when nothing changed.
     const std::uint8_t* TakeFrame();
@@ -47,10 +53,13 @@ class WebBackend final : public Backend, private EventSource {
     void TakeEvents() override {}
     void WaitForEvent(std::optional<std::uint64_t> timeoutMs) override;
     void TakeScreenshot() override {}  // the page has no screenshot key
+    void OverlayChanged() override { ScreenChanged(); }
+    void Rewound(std::uint64_t /*from*/, std::uint64_t /*to*/) override { ScreenChanged(); }
 
     void Queue(UINT message, WPARAM wParam, LPARAM lParam);
 
     PageClock clock_;
+    PageCodec keyframeCodec_;
     PacedLoop loop_;
     bool stylusDown_ = false;
     LPARAM lastPress_ = 0;

@@ -20,7 +20,8 @@ WebBackend* runningBackend = nullptr;
 
 struct WebOptions {
     std::optional<std::uint64_t> seed;
-    std::string replay;  // a recording in the page's folder
+    std::string replay;     // a recording in the page's folder
+    bool practice = false;  // the practice tools from the start
 };
 
 bool ParseOptions(int argc, char** argv, WebOptions* options, std::string* error) {
@@ -36,6 +37,8 @@ bool ParseOptions(int argc, char** argv, WebOptions* options, std::string* error
             }
         } else if (name == "--replay" && i + 1 < argc) {
             options->replay = argv[++i];
+        } else if (name == "--practice") {
+            options->practice = true;
         } else {
             *error = "fuselark: unknown option '" + name + "'";
             return false;
@@ -87,6 +90,9 @@ int main(int argc, char** argv) {
     ResetPlatform();
     InstallBackend(&backend);
     runningBackend = &backend;
+    if (options.practice) {
+        backend.SetPractice(true);
+    }
     if (PageHidden()) {
         backend.PageVisible(false);  // opened in the background: the clock waits to be seen
     }

@@ -580,6 +580,81 @@ function FirstDifference(a, b) {
   return `first difference: ${lines[0][at]} / ${lines[1][at]}`;
 }
 
+async function GameMs(page) {
+  return page.evaluate(() => window.fuselark.gameMs());
+}
+
+// The practice tools through the page's switch, its buttons and the keys: P pauses (the game
+// time stands, the canvas shows the sign), Step and N step it on, Back 5 s and Backspace go
+// back, and the recording replays to the game as it went on after them.
+async function PracticeTools(browser) {
+  const {page} = await OpenPage(browser, `?seed=${kSeed}`);
+  await page.waitForFunction(() => window.fuselark.gameMs() !== null, null, {timeout: 5000});
+  const hiddenAtFirst = await page.locator("#pause").isHidden();
+  await page.click("#practice");
+  Check(hiddenAtFirst && await page.locator("#pause").isVisible() &&
+            await page.locator("#practice").getAttribute("aria-pressed") === "true",
+        "the Practice switch shows the tools' buttons");
+  await Tap(page, 30, 245);  // Start
+  await page.waitForFunction(() => window.fuselark.gameMs() > 13000, null, {timeout: 20000});
+
+  await page.keyboard.press("p");
+  await page.waitForTimeout(150);
+  const paused = await GameMs(page);
+  const pausedState = await State(page);
+  await page.waitForTimeout(500);
+  const sign = (await CanvasPicture(page)).pixels[10 * kWidth + 227];
+  Check(paused === await GameMs(page) && pausedState === await State(page) && sign === 0xffffff,
+        "P pauses the game: its time and its record stand still, the sign on the canvas",
+        `${paused} then ${await GameMs(page)} ms; the sign's pixel ${sign.toString(16)}`);
+
+  for (let i = 0; i < 4; ++i) {
+    await page.click("#step");
+    await page.waitForTimeout(40);
+  }
+  await page.keyboard.press("n");
+  await page.waitForTimeout(100);
+  const stepped = await GameMs(page);
+  Check(stepped > paused && stepped < paused + 300, "Step and N step a paused game on",
+        `${paused} to ${stepped} ms`);
+
+  await page.click("#rewind");
+  await page.waitForTimeout(300);
+  const back = await GameMs(page);
+  await page.keyboard.press("Backspace");
+  await page.waitForTimeout(300);
+  const further = await GameMs(page);
+  await page.waitForTimeout(300);
+  Check(back >= stepped - 5000 && back <= stepped - 4000 && further >= back - 5000 &&
+            further <= back - 4000 && await GameMs(page) === further,
+        "Back 5 s and Backspace each go back five seconds, and the game stays paused",
+        `${stepped}, ${back}, ${further} ms`);
+
+  await page.keyboard.press("p");
+  await page.waitForTimeout(500);
+  const goneOn = await GameMs(page);
+  await page.click("#practice");
+  await page.keyboard.press("p");
+  await page.waitForTimeout(300);
+  Check(goneOn > further && await GameMs(page) > goneOn &&
+            await page.locator("#pause").isHidden(),
+        "P again goes on; with the switch off the tools are gone and P is the game's");
+
+  await Tap(page, 140, 270);  // quit to the title
+  await Until(page, (p, s) => (s.onTitle === 1 ? "" : "not on the title"));
+  await Tap(page, 200, 240);  // Exit
+  await page.waitForFunction(() => window.fuselark.ended, null, {timeout: 5000});
+  const download = page.waitForEvent("download");
+  await page.click("#save");
+  const recording = path.join(work, "practised.scn");
+  await (await download).saveAs(recording);
+  const played = await State(page);
+  Check(played === HeadlessState(recording),
+        "the recording of a game gone back in replays headless to the same end",
+        FirstDifference(played, HeadlessState(recording)));
+  await page.context().close();
+}
+
 async function Main() {
   fs.cpSync(pageDir, site, {recursive: true});
   const server = await Serve(site);
@@ -591,6 +666,7 @@ async function Main() {
   try {
     const {recording} = await PlayOneGame(browser);
     await Replay(browser, server, recording);
+    await PracticeTools(browser);
     await PlayOnAPhone(browser);
     await WholeDevicePixels(browser);
     await SmallWindow(browser);

@@ -3,8 +3,11 @@
 // animation frame that has a new one, the program's start and its end, the offline files.
 // `?seed=N` seeds the game and `?replay=FILE` plays a recording kept beside the page
 // (page/replay.js). What the page tells the player is in page/notice.js, what the player can
-// do besides playing in page/controls.js.
+// do besides playing in page/controls.js. The practice tools (pause, step, rewind) have a
+// switch and buttons under the game and keys of their own; the rewind's keyframes are kept by
+// page/keyframes.js.
 import {PlayAgain, SaveRecording} from "./controls.js";
+import {DropKeyframe, KeepKeyframe, KeyframeBytes, TakeKeyframe} from "./keyframes.js";
 import {HideNotice, ShowNotice} from "./notice.js";
 import {FetchReplay} from "./replay.js";
 
@@ -12,9 +15,19 @@ const kWidth = 240;
 const kHeight = 294;
 const kGameKeys = {ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28, Enter: 0x0d};
 const kRecordingPath = "/recording.scn";
+// The practice tools' numbers in the program, their keys, and how a held key or button acts
+// again: after a first delay, then every period (none: once a press).
+const kTools = {
+  pause: {number: 0, key: "p", repeat: null},
+  step: {number: 1, key: "n", repeat: {firstMs: 300, everyMs: 50}},
+  rewind: {number: 2, key: "Backspace", repeat: {firstMs: 400, everyMs: 250}},
+};
+const kPracticeSetting = "fuselark.practice";
 
 const stage = document.getElementById("stage");
 const screenFrame = document.getElementById("screen-frame");
+const tools = document.getElementById("tools");
+const practiceSwitch = document.getElementById("practice");
 const canvas = document.getElementById("screen");
 const context = canvas.getContext("2d", {alpha: false});
 const errors = [];  // what the program wrote as errors
@@ -28,7 +41,14 @@ const keysHeld = new Set();
 // What a test reads of the page: whether the game has ended, with what status, the game's
 // whole record as the headless runner dumps it, and when the first picture was shown
 // (milliseconds since the page was asked for).
-const page = {ended: false, status: null, state: () => null, firstPictureMs: null};
+const page = {
+  ended: false,
+  status: null,
+  state: () => null,
+  firstPictureMs: null,
+  keyframeBytes: KeyframeBytes,
+  gameMs: () => null,
+};
 window.fuselark = page;
 
 // The whole number of device pixels, at most `most`, nearest to it that the layout can place
@@ -57,8 +77,9 @@ function PlaceableDevicePixels(most, ratio) {
 // it has none (the page then scrolls to all of it).
 function FitCanvas() {
   const ratio = window.devicePixelRatio || 1;
-  const scale = Math.max(
-      1, Math.floor(Math.min(innerWidth * ratio / kWidth, innerHeight * ratio / kHeight)));
+  const height = innerHeight - tools.offsetHeight;
+  const scale =
+      Math.max(1, Math.floor(Math.min(innerWidth * ratio / kWidth, height * ratio / kHeight)));
   canvas.style.transform = `scale(${scale / ratio})`;
   screenFrame.style.width = `${kWidth * scale / ratio}px`;
   screenFrame.style.height = `${kHeight * scale / ratio}px`;
@@ -110,7 +131,76 @@ function OnPointerUp(event) {
   }
 }
 
+// The practice tools: on from the switch (kept for the next visit) or `?practice=1`.
+let practice = new URLSearchParams(location.search).get("practice") === "1" ||
+               localStorage.getItem(kPracticeSetting) === "yes";
+
+function ShowPractice() {
+  practiceSwitch.setAttribute("aria-pressed", String(practice));
+  for (const id of Object.keys(kTools)) {
+    document.getElementById(id).hidden = !practice;
+  }
+  FitCanvas();
+}
+
+function TogglePractice() {
+  practice = !practice;
+  localStorage.setItem(kPracticeSetting, practice ? "yes" : "no");
+  ShowPractice();
+  if (running) {
+    Module._WebPractice(practice ? 1 : 0);
+  }
+}
+
+function UseTool(name) {
+  if (running && practice) {
+    Module._WebTool(kTools[name].number);
+  }
+}
+
+// A tool's key or button held down acts again at the tool's own pace.
+const held = new Map();  // tool name: its timer
+function HoldTool(name) {
+  UseTool(name);
+  const repeat = kTools[name].repeat;
+  if (!repeat || held.has(name)) {
+    return;
+  }
+  const again = () => {
+    UseTool(name);
+    held.set(name, setTimeout(again, repeat.everyMs));
+  };
+  held.set(name, setTimeout(again, repeat.firstMs));
+}
+
+function LetGoOfTool(name) {
+  clearTimeout(held.get(name));
+  held.delete(name);
+}
+
+// Whether the key is one of the practice tools' (then it is theirs, never the game's).
+function OnToolKey(event) {
+  if (!practice || event.altKey || event.ctrlKey || event.metaKey) {
+    return false;
+  }
+  const name = Object.keys(kTools).find((tool) => kTools[tool].key === event.key ||
+                                                  kTools[tool].key === event.key.toLowerCase());
+  if (name === undefined) {
+    return false;
+  }
+  event.preventDefault();
+  if (event.type === "keyup") {
+    LetGoOfTool(name);
+  } else if (!event.repeat) {
+    HoldTool(name);
+  }
+  return true;
+}
+
 function OnKey(event) {
+  if (OnToolKey(event)) {
+    return;
+  }
   const key = kGameKeys[event.key];
   if (key === undefined || event.altKey || event.ctrlKey || event.metaKey || !running) {
     return;
@@ -126,6 +216,9 @@ function OnKey(event) {
 
 // A key held while the page loses the keyboard is let go.
 function ReleaseKeys() {
+  for (const name of held.keys()) {
+    LetGoOfTool(name);
+  }
   for (const key of keysHeld) {
     if (running) {
       Module._WebKey(0, key);
@@ -202,6 +295,9 @@ async function Start() {
   if (query.has("seed")) {
     args.push("--seed", query.get("seed"));
   }
+  if (practice) {
+    args.push("--practice");
+  }
   let replay = null;
   if (query.has("replay")) {
     const name = query.get("replay");
@@ -223,6 +319,7 @@ async function Start() {
     onRuntimeInitialized: () => {
       running = !stopped;
       page.state = () => Module.UTF8ToString(Module._WebStateJson());
+      page.gameMs = () => Module._WebGameMs();
     },
     onAbort: (what) => Failed(what ?? "the program gave up"),
     print: (text) => console.log(text),
@@ -232,6 +329,9 @@ async function Start() {
     },
     requestFrame: RequestFrame,
     gameEnded: GameEnded,
+    keepKeyframe: KeepKeyframe,
+    takeKeyframe: TakeKeyframe,
+    dropKeyframe: DropKeyframe,
   };
   const program = document.createElement("script");
   program.src = "fuselark.js";
@@ -241,6 +341,25 @@ async function Start() {
 
 addEventListener("error", (event) => Failed(ErrorText(event.error ?? event.message)));
 addEventListener("unhandledrejection", (event) => Failed(ErrorText(event.reason)));
+ShowPractice();
+practiceSwitch.addEventListener("click", TogglePractice);
+for (const name of Object.keys(kTools)) {
+  const button = document.getElementById(name);
+  // A finger or the mouse holds the tool; the keyboard's Enter or Space clicks it once.
+  button.addEventListener("pointerdown", (event) => {
+    event.preventDefault();
+    button.setPointerCapture(event.pointerId);
+    HoldTool(name);
+  });
+  for (const end of ["pointerup", "pointercancel", "lostpointercapture"]) {
+    button.addEventListener(end, () => LetGoOfTool(name));
+  }
+  button.addEventListener("click", (event) => {
+    if (event.detail === 0) {
+      UseTool(name);
+    }
+  });
+}
 FitCanvas();
 FitOnNewPixelRatio();
 addEventListener("resize", FitCanvas);
