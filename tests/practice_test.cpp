@@ -278,3 +278,49 @@ TEST(Practice, AHeldKeySteppedThroughAWalkGoesWhereItWalks) {
     }
     EXPECT_GT(moved, 0) << "the steps went somewhere";
 }
+
+// A replay in the window can be paused, stepped and gone back in too: it then plays on from
+// where it stood at that moment, and ends where its recording ends.
+TEST(Practice, AReplayPausedSteppedAndGoneBackInEndsAsItsRecording) {
+    constexpr std::uint64_t kEnd = 60'000;
+    std::vector<ScriptInput> inputs;
+    for (const LoopEvent& e : RecordedGame("random_9.scn", kEnd)) {
+        if (e.kind == Input) {
+            inputs.push_back({e.at, e.message, e.wParam, e.lParam});
+        }
+    }
+    Script script = ScriptOfInputs("replay.scn", inputs);
+    script.seed = kSeed;
+    ScriptCommand& end = script.commands.emplace_back();
+    end.op = ScriptOp::At;
+    end.number = kEnd;
+
+    game = GameState{};
+    const PlayResult headless = PlayScript(script, GameWorld(), PlayOutputs{}, [] {
+        return WinMain(HINSTANCE(1), nullptr, nullptr, 0);
+    });
+    ASSERT_EQ(headless.status, 0) << headless.message;
+    const std::string recorded = StateDumpJson(GameFields());
+
+    ResetPlatform();
+    game = GameState{};
+    SeedRandom(kSeed);
+    ScriptFeeder feeder(script);
+    PlainCodec codec;
+    FakeSystem system({{10'000, Pause},
+                       {10'500, Step},
+                       {10'600, Step},
+                       {10'700, Step},
+                       {11'000, Pause},
+                       {30'000, Rewind, 0, 2},
+                       {45'000, Rewind}});
+    LoopBackend backend(system, nullptr, &feeder);
+    backend.Loop().EnablePractice(codec);
+    WinMain(HINSTANCE(1), nullptr, nullptr, 0);
+    ASSERT_EQ(system.rewinds.size(), 2u);
+    EXPECT_EQ(system.rewinds[0].from - system.rewinds[0].to, 2 * kRewindMs);
+    EXPECT_GT(system.clock.now, kEnd + 2 * kRewindMs) << "played longer by what it went back";
+    EXPECT_EQ(LogicalNow(), headless.gameMs);
+    EXPECT_EQ(StateDumpJson(GameFields()), recorded);
+    ResetPlatform();
+}
