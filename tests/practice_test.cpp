@@ -27,12 +27,6 @@ std::string TempPath(const char* name) {
         .string();
 }
 
-std::vector<std::uint32_t> Screen() {
-    std::vector<std::uint32_t> screen(static_cast<std::size_t>(kClientWidth) * kClientHeight);
-    ComposeScreen(screen.data());
-    return screen;
-}
-
 // The last moment of a game, as the close comes: what the game was then.
 struct Moment {
     std::uint64_t clock = 0;

@@ -101,7 +101,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
                     ToggleFullscreen();
                     break;
                 case HostKey::Screenshot:
-                    loop_.QueueScreenshot();
+                    loop_.Screenshot();
                     break;
                 case HostKey::Close:
                     loop_.QueueClose();

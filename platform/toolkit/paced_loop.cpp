@@ -52,22 +52,17 @@ void PacedLoop::WaitForInput(bool hasDeadline, std::uint64_t deadline) {
     }
 }
 
-// The script gives the input; the window's own actions act at the clock's current value.
+// The script gives the input; a close ends the replay.
 void PacedLoop::WaitForReplayInput(bool hasDeadline, std::uint64_t deadline) {
     for (;;) {
         events_.TakeEvents();
         if (rewindsAsked_ > 0 && MachineAtRest() && StartRewind()) {
             return;
         }
-        if (!pending_.empty()) {
-            const Pending next = pending_.front();
-            pending_.pop_front();
-            if (next.kind == Pending::Kind::Close) {
-                EndReplay();
-                return;
-            }
-            Perform(next, LogicalNow());
-            continue;
+        if (!pending_.empty()) {  // only a close is queued in a replay
+            pending_.clear();
+            EndReplay();
+            return;
         }
         const FeedStep step = replay_->Next(LogicalNow(), hasDeadline, deadline);
         switch (step.kind) {
@@ -117,12 +112,8 @@ PacedLoop::RealWait PacedLoop::WaitRealTime(std::uint64_t logicalTarget, bool ho
     pacer_.DropStall(logicalTarget);
     for (;;) {
         events_.TakeEvents();
-        while (hostActions && !pending_.empty()) {
-            if (pending_.front().kind == Pending::Kind::Close) {
-                return RealWait::Closed;
-            }
-            pending_.pop_front();  // only screenshots and closes are queued in a replay
-            events_.TakeScreenshot();
+        if (hostActions && !pending_.empty()) {
+            return RealWait::Closed;  // only a close is queued in a replay
         }
         if (hostActions && rewindsAsked_ > 0 && MachineAtRest()) {
             return RealWait::RewindAsked;
@@ -180,9 +171,6 @@ bool PacedLoop::Perform(const Pending& pending, std::uint64_t stamp) {
             Deliver(input);
             return true;
         }
-        case Pending::Kind::Screenshot:
-            events_.TakeScreenshot();
-            return false;
         case Pending::Kind::Close:
             // Through the window procedure, which ends the game by destroying the window.
             if (MainWindow()) {
@@ -218,8 +206,8 @@ void PacedLoop::QueueInput(UINT message, WPARAM wParam, LPARAM lParam) {
     pending_.push_back({Pending::Kind::Input, {came, message, wParam, lParam}});
 }
 
-void PacedLoop::QueueScreenshot() {
-    pending_.push_back({Pending::Kind::Screenshot, {}});
+void PacedLoop::Screenshot() {
+    events_.TakeScreenshot();
 }
 
 void PacedLoop::QueueClose() {

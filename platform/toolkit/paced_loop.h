@@ -6,13 +6,15 @@
 // Promises:
 // - Each input is stamped when the event source hands it over: the logical time the real
 //   clock has reached, never below the clock.
-// - While the game waits, one input (or one of the window's own actions) enters at a time,
-//   by the rule of DecideWait.
+// - While the game waits, one input (or the window's close) enters at a time, by the rule of
+//   DecideWait.
 // - A Sleep waits until the real clock has reached its end; then every input stamped before
 //   the end enters at once, in its order, stamped with its own time (never below the pause's
-//   start). The window's own actions wait for the game's next wait.
+//   start). A close waits for the game's next wait.
 // - In a replay the player's input is ignored; the script's input enters by the same rules
 //   as headless, at real speed; the window's own actions (screenshot, close) still act.
+// - A screenshot is taken the moment it is asked for: in the middle of one of the game's
+//   pauses it shows what the pause shows (TRY AGAIN, GAME OVER).
 // - Every input that enters is recorded (when recording) with the stamp it entered with.
 // - The practice tools, when enabled, are the host's and leave the game untouched: a pause
 //   stops the logical clock where it is (input still enters, at the frozen instant); a step
@@ -79,7 +81,8 @@ class PacedLoop {
 
     // What the event source finds.
     void QueueInput(UINT message, WPARAM wParam, LPARAM lParam);
-    void QueueScreenshot();
+    // F12: the picture as it is now, also in the middle of one of the game's pauses.
+    void Screenshot();
     void QueueClose();
 
     // The practice tools: off until enabled, with the codec that packs their keyframes.
@@ -103,7 +106,7 @@ class PacedLoop {
 
  private:
     struct Pending {
-        enum class Kind { Input, Screenshot, Close };
+        enum class Kind { Input, Close };
         Kind kind = Kind::Input;
         ScriptInput input;  // time: when it came
     };

@@ -60,7 +60,9 @@ close_game "$GAME_PID"
 # Without --practice the keys are the game's: P does not stop the clock.
 start_game plain --scale $SCALE --seed 11
 WINDOW=$(wait_for_window)
-sleep 0.3
+sleep 0.5
+click "$WINDOW" 30 245   # Start: the game's timers run
+sleep 2.5
 xdotool key --window "$WINDOW" p
 sleep 0.3
 a=$(screenshot "$WINDOW" "$WORK/plain1.png" plain)

@@ -4,11 +4,23 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+#include "platform/window.h"
+
 namespace {
 
 constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
 
 }  // namespace
+
+std::vector<std::uint32_t> Screen() {
+    std::vector<std::uint32_t> screen(static_cast<std::size_t>(kClientWidth) * kClientHeight);
+    ComposeScreen(screen.data());
+    return screen;
+}
+
+void FakeSystem::TakeScreenshot() {
+    screenshots.push_back({LogicalNow(), Screen()});
+}
 
 std::vector<LoopEvent> EventsOfScript(const Script& script) {
     std::vector<LoopEvent> events;
@@ -99,6 +111,9 @@ void FakeSystem::TakeEvents() {
                     atClose();
                 }
                 loop_->QueueClose();
+                break;
+            case LoopEvent::Kind::Screenshot:
+                loop_->Screenshot();
                 break;
             case LoopEvent::Kind::Pause:
                 loop_->TogglePause();

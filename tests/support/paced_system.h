@@ -17,6 +17,9 @@
 #include "platform/toolkit/clock_pacing.h"
 #include "platform/toolkit/paced_loop.h"
 
+// What the screen shows now.
+std::vector<std::uint32_t> Screen();
+
 class FakeClock : public RealClock {
  public:
     std::uint64_t now = 0;
@@ -25,7 +28,7 @@ class FakeClock : public RealClock {
 
 // A Rewind event with wParam n stands for n presses at once.
 struct LoopEvent {
-    enum class Kind { Input, Close, Pause, Step, Rewind };
+    enum class Kind { Input, Close, Screenshot, Pause, Step, Rewind };
     std::uint64_t at = 0;
     Kind kind = Kind::Input;
     UINT message = 0;
@@ -46,12 +49,17 @@ class FakeSystem : public EventSource {
 
     void TakeEvents() override;
     void WaitForEvent(std::optional<std::uint64_t> timeoutMs) override;
-    void TakeScreenshot() override { ++screenshots; }
+    void TakeScreenshot() override;
     void OverlayChanged() override { ++overlayChanges; }
     void Rewound(std::uint64_t from, std::uint64_t to) override { rewinds.push_back({from, to}); }
 
     FakeClock clock;
-    int screenshots = 0;
+    // What the screen showed at each screenshot, and the game time then.
+    struct Picture {
+        std::uint64_t gameMs;
+        std::vector<std::uint32_t> pixels;
+    };
+    std::vector<Picture> screenshots;
     int overlayChanges = 0;
     // Runs each time the loop waits in the system: the game is waiting, its picture shown.
     std::function<void()> eachWait;
@@ -93,16 +101,18 @@ class LoopBackend : public Backend {
         loop_.WaitForInput(hasDeadline, deadline);
     }
     void SleepFor(std::uint32_t ms) override {
-        sleeps.push_back({LogicalNow(), LogicalNow() + ms});
+        sleeps.push_back({LogicalNow(), LogicalNow() + ms, Screen()});
         loop_.SleepFor(ms);
     }
 
     PacedLoop& Loop() { return loop_; }
 
-    // The game's pauses, from their start to their end.
+    // The game's pauses, from their start to their end, and what the screen showed as each
+    // began (what it shows until it ends).
     struct Pause {
         std::uint64_t start;
         std::uint64_t end;
+        std::vector<std::uint32_t> screen;
     };
     std::vector<Pause> sleeps;
 
