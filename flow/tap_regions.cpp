@@ -34,8 +34,8 @@ static_assert(kTapRegionCount == static_cast<int>(TapRegion::None),
 TapRegion FindTapRegion(int screen, int x, int y) {
     for (int i = 0; i < kTapRegionCount; ++i) {
         const TapRegionInfo& region = kTapRegions[i];
-        if (region.screen == screen && x >= region.left && x <= region.right &&
-            y >= region.top && y <= region.bottom) {
+        if (region.screen == screen && x >= region.left && x <= region.right && y >= region.top &&
+            y <= region.bottom) {
             return static_cast<TapRegion>(i);
         }
     }
