@@ -11,7 +11,6 @@
 
 #include "app/game_state.h"
 #include "flow/level_complete.h"
-#include "flow/screens.h"
 #include "platform/inspect.h"
 #include "support/game_window.h"
 
@@ -82,16 +81,6 @@ std::vector<std::string> FaceFaults(const Screen& screen,
         }
     }
     return faults;
-}
-
-void TapRegionNamed(const char* name) {
-    for (const TapRegionInfo& r : RegionsOf(game.screenState)) {
-        if (std::string(r.name) == name) {
-            HandleTap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no region " << name << " on screen " << game.screenState;
 }
 
 // The screen as the game shows it, reached as a player reaches it.

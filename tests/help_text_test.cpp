@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/game_state.h"
-#include "flow/screens.h"
 #include "gfx/sprites.h"
 #include "platform/inspect.h"
 #include "support/drawing_catalog.h"
@@ -28,18 +27,6 @@ struct PageMapping {
     std::vector<int> column;  // by screen x
     std::vector<int> row;     // by screen y
 };
-
-void TapRegionNamed(const char* name) {
-    const TapRegionTable& table = GameTapRegions();
-    for (int i = 0; i < table.count; ++i) {
-        const TapRegionInfo& r = table.regions[i];
-        if (r.screen == game.screenState && std::string(r.name) == name) {
-            HandleTap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no region " << name << " on screen " << game.screenState;
-}
 
 // The game shows help page 1 with a page whose every pixel names its column and row, and the
 // screen tells where each of its pixels came from.
