@@ -6,6 +6,7 @@
 #include "board/board_model.h"
 #include "board/level.h"
 #include "flow/screens.h"
+#include "flow/tap_regions.h"
 #include "gfx/colors.h"
 #include "gfx/draw.h"
 #include "gfx/sprites.h"
@@ -18,20 +19,6 @@ constexpr DWORD kCongratsPauseMs = 2000;
 constexpr DWORD kZoomFramePauseMs = 100;
 constexpr int kZoomFrames = 6;
 constexpr std::uint16_t kFastestEnemyInterval = 3;
-
-struct Answer {
-    int left;
-    int top;
-    int right;
-    int bottom;
-};
-
-constexpr Answer kYes = {62, 190, 102, 215};
-constexpr Answer kNo = {135, 171, 192, 213};
-
-bool Hits(const Answer& a, int x, int y) {
-    return x >= a.left && x <= a.right && y >= a.top && y <= a.bottom;
-}
 
 void GoToNextLevel() {
     game.level = game.level + 1 > kLastLevel ? kLastLevel : game.level + 1;
@@ -87,9 +74,10 @@ void PlayContinuePrompt() {
 }
 
 void TapContinuePrompt(int x, int y) {
-    if (Hits(kYes, x, y)) {
+    const TapRegion answer = FindTapRegion(kScreenContinue, x, y);
+    if (answer == TapRegion::Yes) {
         GoToNextLevel();
-    } else if (Hits(kNo, x, y)) {
+    } else if (answer == TapRegion::No) {
         // The program ends through the message loop; the window is not destroyed.
         PostMessageW(game.hwndMain, WM_DESTROY, 0, 0);
     }

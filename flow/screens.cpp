@@ -5,11 +5,11 @@
 #include "app/game_state.h"
 #include "app/game_timers.h"
 #include "board/board_drawing.h"
-#include "board/control_pad.h"
 #include "board/level.h"
 #include "bombs/bomb.h"
 #include "enemies/enemy_drawing.h"
 #include "flow/level_complete.h"
+#include "flow/tap_regions.h"
 #include "gfx/colors.h"
 #include "gfx/draw.h"
 #include "gfx/sprites.h"
@@ -17,41 +17,6 @@
 #include "player/player_movement.h"
 
 namespace {
-
-enum class TapAction {
-    None,
-    Start,
-    About,
-    Help,
-    Exit,
-    HelpForward,
-    HelpBack,
-    HelpOk,
-};
-
-// Bounds are inclusive on every side.
-struct TapRegion {
-    int left;
-    int top;
-    int right;
-    int bottom;
-    TapAction action;
-};
-
-// Each screen's regions in the order they are tried.
-constexpr TapRegion kTitleRegions[] = {
-    {7, 235, 59, 257, TapAction::Start},
-    {12, 267, 57, 272, TapAction::About},
-    {175, 264, 224, 277, TapAction::Help},
-    {177, 236, 221, 244, TapAction::Exit},
-};
-constexpr TapRegion kHelp1Regions[] = {
-    {208, 252, 222, 276, TapAction::HelpForward},
-};
-constexpr TapRegion kHelp2Regions[] = {
-    {9, 260, 23, 282, TapAction::HelpBack},
-    {85, 213, 139, 235, TapAction::HelpOk},
-};
 
 // Taps from the level-completion test, never from the screen.
 constexpr int kLevelCompleteTap = 700;
@@ -61,16 +26,6 @@ constexpr const wchar_t* kLevelTexts[] = {L" LEVEL 1", L" LEVEL 2", L" LEVEL 3"}
 
 constexpr DWORD kStartPauseMs = 2000;
 constexpr int kVersionLineControl = 1007;
-
-template <std::size_t N>
-TapAction FindTapAction(const TapRegion (&regions)[N], int x, int y) {
-    for (const TapRegion& region : regions) {
-        if (x >= region.left && x <= region.right && y >= region.top && y <= region.bottom) {
-            return region.action;
-        }
-    }
-    return TapAction::None;
-}
 
 void ShowHelpPage(int page) {
     StretchSprite(page, 0, 0, 240, 294, 0, 0, 235, 295);
@@ -126,18 +81,18 @@ void QuitToTitle() {
 }
 
 void TapTitle(int x, int y) {
-    switch (FindTapAction(kTitleRegions, x, y)) {
-        case TapAction::Start:
+    switch (FindTapRegion(kScreenTitle, x, y)) {
+        case TapRegion::Start:
             StartGame();
             break;
-        case TapAction::About:
+        case TapRegion::About:
             OpenAboutDialog();
             break;
-        case TapAction::Help:
+        case TapRegion::Help:
             ShowHelpPage(IDB_HELP1);
             game.screenState = kScreenHelp1;
             break;
-        case TapAction::Exit:
+        case TapRegion::Exit:
             DestroyWindow(game.hwndMain);
             break;
         default:
@@ -146,19 +101,19 @@ void TapTitle(int x, int y) {
 }
 
 void TapHelpPage1(int x, int y) {
-    if (FindTapAction(kHelp1Regions, x, y) == TapAction::HelpForward) {
+    if (FindTapRegion(kScreenHelp1, x, y) == TapRegion::Forward) {
         ShowHelpPage(IDB_HELP2);
         game.screenState = kScreenHelp2;
     }
 }
 
 void TapHelpPage2(int x, int y) {
-    switch (FindTapAction(kHelp2Regions, x, y)) {
-        case TapAction::HelpBack:
+    switch (FindTapRegion(kScreenHelp2, x, y)) {
+        case TapRegion::Back:
             ShowHelpPage(IDB_HELP1);
             game.screenState = kScreenHelp1;
             break;
-        case TapAction::HelpOk:
+        case TapRegion::Ok:
             game.screenState = kScreenTitle;
             game.onTitle = 1;
             ShowScreen(1);
@@ -168,41 +123,27 @@ void TapHelpPage2(int x, int y) {
     }
 }
 
-const PadButtonInfo* FindPadButton(int x, int y) {
-    if (y < kPadTop || y > kPadBottom) {
-        return nullptr;
-    }
-    for (const PadButtonInfo& button : kControlPad) {
-        if (x >= button.x && x <= button.tapRight) {
-            return &button;
-        }
-    }
-    return nullptr;
-}
-
 void TapControlPad(int x, int y) {
-    const PadButtonInfo* button = FindPadButton(x, y);
-    if (button == nullptr) {
-        return;
-    }
-    switch (button->button) {
-        case PadButton::Left:
+    switch (FindTapRegion(kScreenPlaying, x, y)) {
+        case TapRegion::Left:
             StartMoveLeft();
             break;
-        case PadButton::Right:
+        case TapRegion::Right:
             StartMoveRight();
             break;
-        case PadButton::Up:
+        case TapRegion::Up:
             StartMoveUp();
             break;
-        case PadButton::Down:
+        case TapRegion::Down:
             StartMoveDown();
             break;
-        case PadButton::Quit:
+        case TapRegion::Quit:
             QuitToTitle();
             break;
-        case PadButton::Bomb:
+        case TapRegion::Bomb:
             LayBomb();
+            break;
+        default:
             break;
     }
 }

@@ -1,8 +1,10 @@
-// What the game shows of its record to the host, so that scripts can set and check fields
-// by name and a run can be dumped as JSON. Declared here, defined by the game.
+// What the game shows of itself to the host: its record, so that scripts can set and check
+// fields by name, a run can be dumped as JSON and a machine image taken, its board as a
+// fixture, and the places on its screens that answer a tap. Declared here, defined by the game.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,26 @@ struct RecordBytes {
     std::size_t size;
 };
 RecordBytes GameRecord();
+
+// A place on a screen that answers a tap; bounds inclusive on every side.
+struct TapRegionInfo {
+    int screen;  // the value of the game's screenState on which it answers
+    int left;
+    int top;
+    int right;
+    int bottom;
+    const char* name;  // the button's name as the game calls it: "Start", "About", "YES", ...
+    bool pad;          // a control-pad button (the game's own keys stand for these)
+};
+
+struct TapRegionTable {
+    const TapRegionInfo* regions;  // each screen's regions in the order a tap tries them
+    int count;
+    const std::int16_t* screen;  // the screen shown now
+};
+
+// Every tap region of the game.
+const TapRegionTable& GameTapRegions();
 
 // A board fixture is the game's board as text: so many rows of so many characters each.
 struct BoardShape {

@@ -16,6 +16,7 @@
 #include "platform/internal.h"
 #include "platform/platform.h"
 #include "platform/window_table.h"
+#include "support/about_watcher.h"
 #include "support/fake_backend.h"
 #include "support/game_window.h"
 #include "support/pause_watcher.h"
@@ -45,35 +46,6 @@ bool RowsEqual(const Screen& a, const Screen& b, int top, int bottom) {
                       b.begin() + top * kClientWidth);
 }
 
-// While the About dialog is open: notes its version line, then presses its OK button.
-struct AboutWatcher : FakeBackend {
-    void WaitForInput(bool hasDeadline, std::uint64_t deadline) override {
-        for (const WindowRecord* w : LiveWindows()) {
-            if (w->role == WindowRole::Dialog && !w->ended) {
-                ++dialogWaits;
-                dialog = *w;
-            }
-            if (w->role == WindowRole::Control && w->controlId == 1007) {
-                versionLine = w->title;
-            }
-            if (w->role == WindowRole::Control && w->controlId == IDOK) {
-                okShown = w->visible;
-                okBox = w->box;
-            }
-        }
-        if (dialogWaits == 1) {
-            TapAt(LogicalNow(), dialog.x + (okBox.left + okBox.right) / 2,
-                  dialog.y + (okBox.top + okBox.bottom) / 2);
-        }
-        FakeBackend::WaitForInput(hasDeadline, deadline);
-    }
-    int dialogWaits = 0;
-    WindowRecord dialog;
-    std::wstring versionLine;
-    bool okShown = false;
-    RECT okBox;
-};
-
 class ScreensTest : public GameWindowTest {
  protected:
     void Show(std::int16_t state) {
@@ -82,89 +54,38 @@ class ScreensTest : public GameWindowTest {
     }
 };
 
-TEST_F(ScreensTest, RegionsActAtTheirInclusiveEdgesAndNowhereElse) {
-    constexpr std::int16_t kGone = -1;  // the window was destroyed
+// Every region's edges are pressed in tap_regions_test.cpp; here the places of the other
+// screens' buttons, which do nothing on this one.
+TEST_F(ScreensTest, TheOtherScreensButtonsDoNothingHere) {
     struct Case {
         std::int16_t state;
         int x, y;
-        std::int16_t after;
     };
     const Case cases[] = {
-        // Title: Start.
-        {kScreenTitle, 7, 235, kScreenPlaying},
-        {kScreenTitle, 59, 257, kScreenPlaying},
-        {kScreenTitle, 60, 257, kScreenTitle},
-        {kScreenTitle, 59, 258, kScreenTitle},
-        {kScreenTitle, 6, 240, kScreenTitle},
-        {kScreenTitle, 30, 234, kScreenTitle},
-        // Title: Help.
-        {kScreenTitle, 175, 264, kScreenHelp1},
-        {kScreenTitle, 224, 277, kScreenHelp1},
-        {kScreenTitle, 174, 270, kScreenTitle},
-        {kScreenTitle, 225, 270, kScreenTitle},
-        {kScreenTitle, 200, 263, kScreenTitle},
-        {kScreenTitle, 200, 278, kScreenTitle},
-        {kScreenTitle, 215, 270, kScreenHelp1},  // under page 1's forward arrow too
-        // Title: Exit.
-        {kScreenTitle, 177, 236, kGone},
-        {kScreenTitle, 221, 244, kGone},
-        {kScreenTitle, 176, 240, kScreenTitle},
-        {kScreenTitle, 222, 240, kScreenTitle},
-        {kScreenTitle, 200, 235, kScreenTitle},
-        {kScreenTitle, 200, 245, kScreenTitle},
-        // Title: between the buttons, and the pad's places.
-        {kScreenTitle, 120, 250, kScreenTitle},
-        {kScreenTitle, 140, 270, kScreenTitle},
-        // Help page 1: the forward arrow, whose tap is then looked at on page 2 too.
-        {kScreenHelp1, 208, 252, kScreenHelp2},
-        {kScreenHelp1, 222, 276, kScreenHelp2},
-        {kScreenHelp1, 207, 260, kScreenHelp1},
-        {kScreenHelp1, 223, 260, kScreenHelp1},
-        {kScreenHelp1, 215, 251, kScreenHelp1},
-        {kScreenHelp1, 215, 277, kScreenHelp1},
-        {kScreenHelp1, 30, 245, kScreenHelp1},   // Start's place
-        {kScreenHelp1, 15, 270, kScreenHelp1},   // page 2's back arrow
-        {kScreenHelp1, 100, 220, kScreenHelp1},  // page 2's OK
-        // Help page 2: back arrow and OK.
-        {kScreenHelp2, 9, 260, kScreenHelp1},
-        {kScreenHelp2, 23, 282, kScreenHelp1},
-        {kScreenHelp2, 8, 270, kScreenHelp2},
-        {kScreenHelp2, 24, 270, kScreenHelp2},
-        {kScreenHelp2, 15, 259, kScreenHelp2},
-        {kScreenHelp2, 15, 283, kScreenHelp2},
-        {kScreenHelp2, 85, 213, kScreenTitle},
-        {kScreenHelp2, 139, 235, kScreenTitle},
-        {kScreenHelp2, 84, 220, kScreenHelp2},
-        {kScreenHelp2, 140, 220, kScreenHelp2},
-        {kScreenHelp2, 100, 212, kScreenHelp2},
-        {kScreenHelp2, 100, 236, kScreenHelp2},
-        {kScreenHelp2, 215, 260, kScreenHelp2},  // page 1's forward arrow
-        // Playing: only the quit button leaves play; the bomb button beside it does not.
-        {kScreenPlaying, 126, 261, kScreenTitle},
-        {kScreenPlaying, 150, 293, kScreenTitle},
-        {kScreenPlaying, 151, 270, kScreenPlaying},
-        {kScreenPlaying, 140, 294, kScreenPlaying},
-        {kScreenPlaying, 140, 260, kScreenPlaying},
-        {kScreenPlaying, 125, 270, kScreenPlaying},
-        {kScreenPlaying, 30, 245, kScreenPlaying},   // Start's place
-        {kScreenPlaying, 200, 240, kScreenPlaying},  // Exit's place
-        // The continue prompt: its answers come with level completion; nothing else acts.
-        {kScreenContinue, 140, 270, kScreenContinue},
-        {kScreenContinue, 30, 245, kScreenContinue},
+        {kScreenTitle, 120, 250},     // between the buttons
+        {kScreenTitle, 140, 270},     // the quit button
+        {kScreenHelp1, 30, 245},      // Start
+        {kScreenHelp1, 15, 270},      // page 2's back arrow
+        {kScreenHelp1, 100, 220},     // page 2's OK
+        {kScreenHelp2, 215, 260},     // page 1's forward arrow
+        {kScreenHelp2, 200, 240},     // Exit
+        {kScreenPlaying, 30, 245},    // Start
+        {kScreenPlaying, 200, 240},   // Exit
+        {kScreenPlaying, 80, 200},    // YES
+        {kScreenContinue, 140, 270},  // the quit button
+        {kScreenContinue, 30, 245},   // Start
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << c.state << " tap " << c.x << ", " << c.y);
         SetUp();
         Show(c.state);
+        game.titleDrawn = 0;
         HandleTap(c.x, c.y);
-        if (c.after == kGone) {
-            EXPECT_FALSE(IsWindow(game.hwndMain));
-            continue;
-        }
         EXPECT_TRUE(IsWindow(game.hwndMain));
-        EXPECT_EQ(game.screenState, c.after);
-        // The timers of play run exactly in play.
-        EXPECT_EQ(Running(TIMER_CONTACT), c.after == kScreenPlaying && c.state == kScreenTitle);
+        EXPECT_EQ(game.screenState, c.state);
+        EXPECT_EQ(game.titleDrawn, 0);
+        EXPECT_EQ(TakeWaitingOfKind(WM_DESTROY), 0);
+        EXPECT_EQ(Running(TIMER_CONTACT), false);
     }
 }
 

@@ -23,6 +23,10 @@
 
 namespace {
 
+// The class docks group the window by: the desktop entry's StartupWMClass, and its name, which
+// is what the Wayland app id must be.
+constexpr const char* kWindowClass = "org.fuselark.Fuselark";
+
 std::uint64_t ClockSeed() {
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
@@ -117,6 +121,9 @@ int RunDesktop(const DesktopOptions& options) {
     std::uint64_t seed = options.seed.value_or(scriptSeed.value_or(ClockSeed()));
 
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // SDL reads the class from its environment when video starts; one the user set stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
     if (!DisplayNamed() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || !ShowsOnAScreen()) {
         std::fprintf(stderr,
                      "fuselark: no display found (SDL: %s); try 'fuselark --headless --script "

@@ -1,6 +1,10 @@
 #include "support/game_window.h"
 
+#include <string>
+
 #include "app/win_main.h"
+#include "flow/screens.h"
+#include "platform/inspect.h"
 #include "platform/internal.h"
 
 void OpenMainWindow() {
@@ -17,6 +21,18 @@ void DispatchReady() {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         DispatchMessageW(&message);
     }
+}
+
+void TapRegionNamed(const char* name) {
+    const TapRegionTable& table = GameTapRegions();
+    for (int i = 0; i < table.count; ++i) {
+        const TapRegionInfo& r = table.regions[i];
+        if (r.screen == game.screenState && std::string(r.name) == name) {
+            HandleTap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no region " << name << " on screen " << game.screenState;
 }
 
 int TakeWaitingOfKind(UINT message) {

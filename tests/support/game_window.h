@@ -16,6 +16,8 @@
 void OpenMainWindow();
 // Sends every message that is ready now to its window.
 void DispatchReady();
+// Taps the middle of the current screen's tap region of that name (GameTapRegions).
+void TapRegionNamed(const char* name);
 // Takes every waiting message of this kind from the main window's queue; how many there were.
 int TakeWaitingOfKind(UINT message);
 // What the screen shows now, row by row from the top-left.
