@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/resource_catalog.h"
 #include "platform/types.h"
@@ -56,6 +57,10 @@ void PostInputAt(std::uint64_t time, HWND window, UINT message, WPARAM wParam, L
 
 // The first top-level window still alive, or null.
 HWND MainWindow();
+
+// The push buttons of the dialog open over the main window (the newest, when there are more),
+// in the main window's client pixels, right and bottom exclusive; none when no dialog is open.
+std::vector<RECT> OpenDialogButtons();
 
 // What the main window shows: its framebuffer with any open dialog drawn over it, as
 // kClientWidth x kClientHeight pixels 0x00RRGGBB, row-major.

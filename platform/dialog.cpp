@@ -197,6 +197,27 @@ void RouteInput(HWND dialog, const MSG& m) {
 
 }  // namespace
 
+std::vector<RECT> OpenDialogButtons() {
+    const WindowRecord* dialog = nullptr;
+    for (const WindowRecord* w : LiveWindows()) {
+        if (w->role == WindowRole::Dialog && w->visible) {
+            dialog = w;
+        }
+    }
+    std::vector<RECT> buttons;
+    if (dialog == nullptr) {
+        return buttons;
+    }
+    for (const WindowRecord* w : LiveWindows()) {
+        if (w->role == WindowRole::Control && w->owner == HWND(dialog->id) && w->visible &&
+            w->itemKind == DialogItemKind::Button) {
+            buttons.push_back(RECT{w->box.left + dialog->x, w->box.top + dialog->y,
+                                   w->box.right + dialog->x, w->box.bottom + dialog->y});
+        }
+    }
+    return buttons;
+}
+
 void RedrawDialog(WindowRecord& dialog) {
     Surface& s = dialog.surface;
     if (s.width <= 0 || s.height <= 0) {

@@ -35,10 +35,14 @@ constexpr OptionInfo kOptions[] = {
 };
 
 constexpr KeyInfo kKeys[] = {
-    {"Arrow keys", "walk, as the pad's arrow buttons do"},
-    {"Enter, keypad Enter", "lay a bomb, as the pad's bomb button does"},
+    {"Arrow keys", "walk, as the pad's arrow buttons do; on the menus, move the focus"},
+    {"Enter, keypad Enter",
+     "lay a bomb, as the pad's bomb button does; on the menus, tap the focused button"},
+    {"Escape", "on the menus, focus the way out (Exit on the title, NO on the continue prompt)"},
     {"Mouse, touch", "the stylus: tap the menus and the pad with the left button or a finger"},
-    {"Controller", "the d-pad walks, the south button lays a bomb"},
+    {"Controller",
+     "the d-pad walks, the south button lays a bomb; on the menus the d-pad moves the focus, "
+     "the south button taps, the east button or Back focuses the way out"},
     {"F11, Alt+Enter", "toggle full screen"},
     {"F12", "save a screenshot in the pictures folder"},
     {"Ctrl+Q", "close the window, as its close button does"},

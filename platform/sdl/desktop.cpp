@@ -153,6 +153,7 @@ int RunDesktop(const DesktopOptions& options) {
         backendOptions.seed = seed;
         backendOptions.replay = replay ? &*replay : nullptr;
         backendOptions.practice = options.practice || loaded.settings.practice;
+        backendOptions.menuKeys = loaded.settings.menuKeys;
         backendOptions.keeper = &keeper;
         SdlBackend backend(backendOptions);
         ResetPlatform();

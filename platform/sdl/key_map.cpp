@@ -199,3 +199,7 @@ std::optional<PracticeTool> PracticeToolOfButton(SDL_GameControllerButton button
             return std::nullopt;
     }
 }
+
+bool IsBackButton(SDL_GameControllerButton button) {
+    return button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_BACK;
+}

@@ -34,6 +34,9 @@ std::optional<UINT> VirtualKeyOf(SDL_Keycode key, SDL_Scancode scancode);
 // The virtual key of a controller button: the d-pad and the south button.
 std::optional<UINT> GameKeyOfButton(SDL_GameControllerButton button);
 
+// The buttons that mean "back" in a menu: the east button and Back.
+bool IsBackButton(SDL_GameControllerButton button);
+
 // The practice tool a key (P and Pause, N, Backspace, by their place) or a controller button
 // (Start, the right and the left shoulder) stands for unless the settings say otherwise.
 std::optional<PracticeTool> PracticeToolOfScancode(SDL_Scancode scancode);

@@ -11,6 +11,10 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options)
     if (options.practice) {
         loop_.EnablePractice(keyframeCodec_);
     }
+    // A replay plays the recorded input only: the player's keys are not the menus'.
+    if (options.menuKeys && !options.replay) {
+        menus_.emplace([this](int x, int y) { MenuTap(x, y); });
+    }
 }
 
 SdlBackend::~SdlBackend() {

@@ -19,6 +19,7 @@
 #include "platform/sdl/zstd_codec.h"
 #include "platform/toolkit/clock_pacing.h"
 #include "platform/toolkit/input_recorder.h"
+#include "platform/toolkit/menu_keys.h"
 #include "platform/toolkit/paced_loop.h"
 #include "platform/toolkit/script_feeder.h"
 
@@ -31,6 +32,7 @@ struct SdlBackendOptions {
     std::uint64_t seed = 0;             // a second start must not touch the recording
     ScriptFeeder* replay = nullptr;     // null: the player's input drives the game
     bool practice = false;              // the practice tools: pause, step, rewind
+    bool menuKeys = true;               // the keyboard's and the controller's menus
     SettingsKeeper* keeper = nullptr;   // told of each change of the window; null: none kept
 };
 
@@ -87,6 +89,9 @@ class SdlBackend final : public Backend, private EventSource {
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void StylusDown(int windowX, int windowY);
     void StylusUp();
+    // A game key from the keyboard or a controller: the menu's where a menu shows.
+    void GameKey(bool down, UINT virtualKey);
+    void MenuTap(int x, int y);
     // The practice tools' keys and buttons: whether the event was one of them.
     bool PracticeKeyDown(PracticeTool tool, bool repeat);
     void PracticeKeyUp(PracticeTool tool);
@@ -155,4 +160,6 @@ class SdlBackend final : public Backend, private EventSource {
     };
     HeldTool heldStep_;
     HeldTool heldRewind_;
+
+    std::optional<MenuKeys> menus_;  // the keyboard's menus, unless the settings say no
 };

@@ -94,7 +94,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
             }
             switch (meaning.kind) {
                 case HostKey::GameKey:
-                    loop_.QueueInput(WM_KEYDOWN, meaning.virtualKey, 0);
+                    GameKey(true, meaning.virtualKey);
                     break;
                 case HostKey::ToggleFullscreen:
                     swallowReturnUp_ = event.key.keysym.sym != SDLK_F11;
@@ -126,7 +126,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
                 if (*vk == VK_RETURN && swallowReturnUp_) {
                     swallowReturnUp_ = false;
                 } else {
-                    loop_.QueueInput(WM_KEYUP, *vk, 0);
+                    GameKey(false, *vk);
                 }
             }
             break;
@@ -160,8 +160,14 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
             }
             if (std::optional<UINT> vk = options_.settings.GameKeyOfButton(
                     static_cast<SDL_GameControllerButton>(event.cbutton.button))) {
-                loop_.QueueInput(event.type == SDL_CONTROLLERBUTTONDOWN ? WM_KEYDOWN : WM_KEYUP,
-                                 *vk, 0);
+                GameKey(event.type == SDL_CONTROLLERBUTTONDOWN, *vk);
+            } else if (IsBackButton(static_cast<SDL_GameControllerButton>(event.cbutton.button)) &&
+                       menus_) {
+                // A menu's way out; elsewhere the button does nothing, as before.
+                if (event.type == SDL_CONTROLLERBUTTONDOWN ? menus_->KeyDown(MenuKey::Back)
+                                                           : menus_->KeyUp(MenuKey::Back)) {
+                    dirty_ = true;
+                }
             }
             break;
         default:
@@ -294,6 +300,20 @@ std::optional<std::uint64_t> SdlBackend::MsUntilHeldRepeat() const {
     return soonest;
 }
 
+void SdlBackend::GameKey(bool down, UINT virtualKey) {
+    if (menus_ && menus_->Key(down, virtualKey)) {
+        dirty_ = true;  // the focus mark moved
+        return;
+    }
+    loop_.QueueInput(down ? WM_KEYDOWN : WM_KEYUP, virtualKey, 0);
+}
+
+void SdlBackend::MenuTap(int x, int y) {
+    const LPARAM at = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+    loop_.QueueInput(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    loop_.QueueInput(WM_LBUTTONUP, 0, at);
+}
+
 void SdlBackend::StylusDown(int windowX, int windowY) {
     if (stylusDown_ || !window_) {
         return;
@@ -310,6 +330,10 @@ void SdlBackend::StylusDown(int windowX, int windowY) {
     }
     stylusDown_ = true;
     stylusIsFinger_ = false;
+    if (menus_) {
+        menus_->StylusUsed();
+        dirty_ = true;
+    }
     lastPress_ = MAKELPARAM(static_cast<WORD>(p->x), static_cast<WORD>(p->y));
     loop_.QueueInput(WM_LBUTTONDOWN, MK_LBUTTON, lastPress_);
 }

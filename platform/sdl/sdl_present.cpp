@@ -47,6 +47,11 @@ void SdlBackend::Present() {
     if (loop_.ShowsPaused()) {
         DrawPausedSign(frame_.data());
     }
+    if (menus_) {
+        if (std::optional<MenuButton> focus = menus_->Focus()) {
+            DrawFocusMark(frame_.data(), focus->left, focus->top, focus->right, focus->bottom);
+        }
+    }
     presenter_.Present(frame_.data());
     lastPresentMs_ = SDL_GetTicks64();
     dirty_ = false;

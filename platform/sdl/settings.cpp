@@ -256,6 +256,10 @@ void SetValue(Settings& settings, const std::string& section, const std::string&
             settings.practice = ParseBool(value);
             return;
         }
+        if (key == "menu-keys") {
+            settings.menuKeys = ParseBool(value);
+            return;
+        }
     } else if (section == "screenshots") {
         if (key == "folder") {
             settings.screenshotFolder = value;
@@ -492,6 +496,8 @@ std::string SettingsText(const Settings& settings) {
                     (settings.pauseWhenUnfocused ? "yes" : "no") + "\n";
             text += "# the practice tools (pause, single step, rewind), as --practice\n";
             text += std::string("practice = ") + (settings.practice ? "yes" : "no") + "\n";
+            text += "# no: the menus answer only taps, as on the handheld\n";
+            text += std::string("menu-keys = ") + (settings.menuKeys ? "yes" : "no") + "\n";
         } else if (std::string_view(section) == "screenshots") {
             text += "# folder empty: the pictures folder\n";
             text += "folder = " + settings.screenshotFolder + "\n";

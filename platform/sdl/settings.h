@@ -42,7 +42,8 @@ struct Settings {
     bool fullscreen = false;
     int display = 0;  // the display the window opens on
     bool pauseWhenUnfocused = false;
-    bool practice = false;                                      // the practice tools, as --practice
+    bool practice = false;  // the practice tools, as --practice
+    bool menuKeys = true;   // the arrows, Enter and Escape (and a controller) work the menus
     std::array<std::vector<SDL_Scancode>, kGameKeyCount> keys;  // extra keys of each game key
     std::array<std::vector<SDL_GameControllerButton>, kGameKeyCount> buttons;
     // The practice tools' keys and buttons (each list replaces its default).

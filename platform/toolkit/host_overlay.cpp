@@ -23,6 +23,26 @@ void Fill(std::uint32_t* picture, const RECT& box, std::uint32_t (*paint)(std::u
 
 }  // namespace
 
+void DrawFocusMark(std::uint32_t* picture, int left, int top, int right, int bottom) {
+    constexpr std::uint32_t kRing = 0xFFE040;
+    constexpr std::uint32_t kEdge = 0x000000;
+    // From the outside in: a black line, then the yellow ring.
+    for (int inset = 0; inset <= kFocusMarkWidth; ++inset) {
+        const int out = kFocusMarkGap + kFocusMarkWidth - inset;
+        const RECT ring = {left - out, top - out, right + out + 1, bottom + out + 1};
+        const std::uint32_t colour = inset == 0 ? kEdge : kRing;
+        for (int y = ring.top; y < ring.bottom; ++y) {
+            for (int x = ring.left; x < ring.right; ++x) {
+                const bool onEdge =
+                    y == ring.top || y == ring.bottom - 1 || x == ring.left || x == ring.right - 1;
+                if (onEdge && x >= 0 && y >= 0 && x < kClientWidth && y < kClientHeight) {
+                    picture[y * kClientWidth + x] = colour;
+                }
+            }
+        }
+    }
+}
+
 void DrawPausedSign(std::uint32_t* picture) {
     Fill(picture, kPausedSignBox, Shade);
     for (const RECT& bar : kBars) {

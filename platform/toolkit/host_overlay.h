@@ -13,3 +13,12 @@ constexpr RECT kPausedSignBox = {222, 3, 237, 19};
 // The sign of a paused game: two white bars on a dark box at the picture's top right.
 // `picture` is kClientWidth x kClientHeight pixels 0x00RRGGBB, row-major.
 void DrawPausedSign(std::uint32_t* picture);
+
+// How far the focus mark stands outside the button it rings (a button's face may reach 2
+// pixels beyond its tap region), and how thick it is: a yellow ring edged in black.
+constexpr int kFocusMarkGap = 3;
+constexpr int kFocusMarkWidth = 2;
+
+// The focus of the keyboard's menus: a ring around the box left..right x top..bottom
+// (inclusive), clipped to the picture.
+void DrawFocusMark(std::uint32_t* picture, int left, int top, int right, int bottom);

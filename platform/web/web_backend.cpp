@@ -11,6 +11,17 @@ std::uint64_t PageClock::NowMs() {
     return static_cast<std::uint64_t>(emscripten_get_now());
 }
 
+WebBackend::WebBackend(InputRecorder* recorder, ScriptFeeder* replay, bool menuKeys)
+    : loop_(clock_, *this, recorder, replay) {
+    if (menuKeys && replay == nullptr) {
+        menus_.emplace([this](int x, int y) {
+            const LPARAM at = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+            Queue(WM_LBUTTONDOWN, MK_LBUTTON, at);
+            Queue(WM_LBUTTONUP, 0, at);
+        });
+    }
+}
+
 void WebBackend::WaitForEvent(std::optional<std::uint64_t> timeoutMs) {
     WaitForPage(timeoutMs);
 }
@@ -27,6 +38,10 @@ void WebBackend::StylusDown(int x, int y) {
         return;
     }
     stylusDown_ = true;
+    if (menus_) {
+        menus_->StylusUsed();
+        ScreenChanged();
+    }
     lastPress_ = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
     Queue(WM_LBUTTONDOWN, MK_LBUTTON, lastPress_);
 }
@@ -39,7 +54,13 @@ void WebBackend::StylusUp() {
 }
 
 void WebBackend::Key(bool down, UINT virtualKey) {
-    Queue(down ? WM_KEYDOWN : WM_KEYUP, virtualKey, 0);
+    if (menus_ && menus_->Key(down, virtualKey)) {
+        ScreenChanged();  // the focus mark moved
+        return;
+    }
+    if (virtualKey != VK_ESCAPE) {  // the page hands the game its five keys only
+        Queue(down ? WM_KEYDOWN : WM_KEYUP, virtualKey, 0);
+    }
 }
 
 void WebBackend::SetPractice(bool on) {
@@ -86,6 +107,11 @@ const std::uint8_t* WebBackend::TakeFrame() {
     ComposeScreen(frame_.data());
     if (loop_.ShowsPaused()) {
         DrawPausedSign(frame_.data());
+    }
+    if (menus_) {
+        if (std::optional<MenuButton> focus = menus_->Focus()) {
+            DrawFocusMark(frame_.data(), focus->left, focus->top, focus->right, focus->bottom);
+        }
     }
     // 0x00RRGGBB to the bytes R, G, B, A of the canvas.
     for (std::uint32_t& pixel : frame_) {

@@ -12,6 +12,7 @@
 #include "platform/backend.h"
 #include "platform/toolkit/clock_pacing.h"
 #include "platform/toolkit/input_recorder.h"
+#include "platform/toolkit/menu_keys.h"
 #include "platform/toolkit/paced_loop.h"
 #include "platform/toolkit/script_feeder.h"
 #include "platform/web/page_codec.h"
@@ -23,9 +24,9 @@ class PageClock : public RealClock {
 
 class WebBackend final : public Backend, private EventSource {
  public:
-    // recorder and replay may be null.
-    WebBackend(InputRecorder* recorder, ScriptFeeder* replay)
-        : loop_(clock_, *this, recorder, replay) {}
+    // recorder and replay may be null. With menuKeys, the arrows, Enter and Escape work the
+    // menus (never in a replay, which plays the recorded input only).
+    WebBackend(InputRecorder* recorder, ScriptFeeder* replay, bool menuKeys);
 
     void WaitForInput(bool hasDeadline, std::uint64_t deadline) override {
         loop_.WaitForInput(hasDeadline, deadline);
@@ -61,6 +62,7 @@ class WebBackend final : public Backend, private EventSource {
     PageClock clock_;
     PageCodec keyframeCodec_;
     PacedLoop loop_;
+    std::optional<MenuKeys> menus_;
     bool stylusDown_ = false;
     LPARAM lastPress_ = 0;
     bool dirty_ = false;  // drawn into since the last frame

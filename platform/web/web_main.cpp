@@ -22,6 +22,7 @@ struct WebOptions {
     std::optional<std::uint64_t> seed;
     std::string replay;     // a recording in the page's folder
     bool practice = false;  // the practice tools from the start
+    bool menuKeys = true;   // the arrows, Enter and Escape work the menus
 };
 
 bool ParseOptions(int argc, char** argv, WebOptions* options, std::string* error) {
@@ -39,6 +40,8 @@ bool ParseOptions(int argc, char** argv, WebOptions* options, std::string* error
             options->replay = argv[++i];
         } else if (name == "--practice") {
             options->practice = true;
+        } else if (name == "--no-menu-keys") {
+            options->menuKeys = false;
         } else {
             *error = "fuselark: unknown option '" + name + "'";
             return false;
@@ -86,7 +89,7 @@ int main(int argc, char** argv) {
 
     static InputRecorder recorder(std::cerr);
     recorder.Start(kRecordingPath, seed);
-    static WebBackend backend(&recorder, replay ? &*replay : nullptr);
+    static WebBackend backend(&recorder, replay ? &*replay : nullptr, options.menuKeys);
     ResetPlatform();
     InstallBackend(&backend);
     runningBackend = &backend;

@@ -95,8 +95,9 @@ LAUNCH=()
     fail "without HOME the game said: $(cat "$WORK/homeless.err")"
 [ "$(ls -l /.config/fuselark/settings.ini 2>&1 || true)" = "$before" ] || fail "without HOME the settings went to /.config"
 
-# A key of the file is a game key, on top of the arrows; the file is not written for it.
-printf '[keys]\nleft = A\n' >"$SETTINGS"
+# A key of the file is a game key, on top of the arrows; the file is not written for it. (On
+# the title, with the menus' keys on, they would move the menus' focus.)
+printf '[window]\nmenu-keys = no\n[keys]\nleft = A\n' >"$SETTINGS"
 press_a_and_left() {
     xdotool key --window "$WINDOW" a
     sleep 0.2
@@ -106,7 +107,8 @@ press_a_and_left() {
 play keys press_a_and_left
 [ "$(grep -c '^keydown LEFT$' "$WORK/keys.scn")" -eq 2 ] ||
     fail "A and Left did not both play as LEFT: $(cat "$WORK/keys.scn")"
-[ "$(cat "$SETTINGS")" = "$(printf '[keys]\nleft = A')" ] || fail "the file was rewritten"
+[ "$(cat "$SETTINGS")" = "$(printf '[window]\nmenu-keys = no\n[keys]\nleft = A')" ] ||
+    fail "the file was rewritten"
 
 printf '[window]\nscale = huge\n' >"$SETTINGS"
 play broken toggle_fullscreen

@@ -104,7 +104,9 @@ void FakeSystem::TakeEvents() {
         ++next_;
         switch (e.kind) {
             case LoopEvent::Kind::Input:
-                loop_->QueueInput(e.message, e.wParam, e.lParam);
+                if (!route || !route(e)) {
+                    loop_->QueueInput(e.message, e.wParam, e.lParam);
+                }
                 break;
             case LoopEvent::Kind::Close:
                 if (atClose) {

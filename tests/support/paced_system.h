@@ -65,6 +65,8 @@ class FakeSystem : public EventSource {
     std::function<void()> eachWait;
     // Runs as the close comes, before the loop is told.
     std::function<void()> atClose;
+    // Where an input goes, as a backend hands it on (true: it took it); none: to the loop.
+    std::function<bool(const LoopEvent&)> route;
     // For each rewind, the game's clock where it acted and where the game went on after it.
     struct Rewind {
         std::uint64_t from;

@@ -183,7 +183,13 @@ async function PlayOneGame(browser) {
   Check(await page.evaluate(() => document.activeElement.id) === "screen",
         "the canvas has the keyboard at the first tap");
   await page.keyboard.press("Enter");
-  complaint = await Until(page, (p) => Difference(p, title, 0, 0));
+  // Enter taps the dialog's OK, as the keyboard's menus do; the title is back with the focus
+  // ring of the keyboard's menus around Start (2..64 x 230..262), the rest as it was.
+  const apartFromTheRing = (p) =>
+      Difference(p, Region(title, 0, 0, kWidth, 230), 0, 0) ||
+      Difference(p, Region(title, 65, 230, kWidth - 65, 33), 65, 230) ||
+      Difference(p, Region(title, 0, 263, kWidth, kHeight - 263), 0, 263);
+  complaint = await Until(page, apartFromTheRing);
   Check(!complaint, "Enter closes the About dialog", complaint);
 
   await Tap(page, 30, 245);
@@ -580,6 +586,48 @@ function FirstDifference(a, b) {
   return `first difference: ${lines[0][at]} / ${lines[1][at]}`;
 }
 
+// The menus by the keyboard alone: the arrows move a focus drawn on the canvas (never in the
+// game's picture), Enter taps the focused button, Escape goes to Exit.
+async function MenuKeysOnThePage(browser) {
+  const {page} = await OpenPage(browser, `?seed=${kSeed}`);
+  const title = Title();
+  await Until(page, (p) => Difference(p, title, 0, 0));
+  await page.locator("#screen").focus();
+  await page.keyboard.press("ArrowDown");
+  await page.waitForTimeout(100);
+  // The ring stands 3 to 5 pixels outside Start (7..59 x 235..257).
+  const shown = await CanvasPicture(page);
+  const ring = shown.pixels[246 * kWidth + 3];
+  let elsewhere = 0;
+  for (let y = 0; y < kHeight; ++y) {
+    for (let x = 0; x < kWidth; ++x) {
+      const nearStart = x >= 1 && x <= 65 && y >= 229 && y <= 263;
+      elsewhere += !nearStart && shown.pixels[y * kWidth + x] !== title.pixels[y * kWidth + x];
+    }
+  }
+  Check(ring === 0xffe040 && title.pixels[246 * kWidth + 3] !== ring && elsewhere === 0,
+        "ArrowDown shows the focus around Start, drawn over the title and nowhere else",
+        `ring ${ring.toString(16)}, ${elsewhere} pixels changed elsewhere`);
+
+  const screen = async () => JSON.parse(await State(page)).screenState;
+  const keys = async (...names) => {
+    for (const name of names) {
+      await page.keyboard.press(name);
+      await page.waitForTimeout(120);
+    }
+  };
+  await keys("ArrowDown", "Enter", "Enter", "ArrowRight", "Enter");  // About and its OK; Help
+  const help = await screen();
+  await keys("Enter", "ArrowRight");  // the forward arrow; on page 2, to OK
+  const page2 = await screen();
+  await keys("Enter", "ArrowLeft", "ArrowUp", "Escape", "Enter");  // the title; Exit
+  await page.waitForFunction(() => window.fuselark.ended, null, {timeout: 5000});
+  Check(help === 3 && page2 === 81,
+        "About, both help pages and Exit by the arrows, Enter and Escape alone",
+        `screens ${help}, ${page2}`);
+  await page.context().close();
+}
+
 async function GameMs(page) {
   return page.evaluate(() => window.fuselark.gameMs());
 }
@@ -667,6 +715,7 @@ async function Main() {
     const {recording} = await PlayOneGame(browser);
     await Replay(browser, server, recording);
     await PracticeTools(browser);
+    await MenuKeysOnThePage(browser);
     await PlayOnAPhone(browser);
     await WholeDevicePixels(browser);
     await SmallWindow(browser);

@@ -13,7 +13,9 @@ import {FetchReplay} from "./replay.js";
 
 const kWidth = 240;
 const kHeight = 294;
-const kGameKeys = {ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28, Enter: 0x0d};
+// The game's five keys, and Escape, which the program keeps for its menus.
+const kGameKeys =
+    {ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28, Enter: 0x0d, Escape: 0x1b};
 const kRecordingPath = "/recording.scn";
 // The practice tools' numbers in the program, their keys, and how a held key or button acts
 // again: after a first delay, then every period (none: once a press).
@@ -297,6 +299,9 @@ async function Start() {
   }
   if (practice) {
     args.push("--practice");
+  }
+  if (query.get("menu-keys") === "no") {
+    args.push("--no-menu-keys");
   }
   let replay = null;
   if (query.has("replay")) {

@@ -1,0 +1,215 @@
+// A whole game without a stylus, through the window's own loop with the game itself: About
+// opened and closed, both help pages, Start, a level completed, YES, another level and NO, by
+// the keyboard alone and by a controller alone, the way the window hands its keys and buttons
+// to the keyboard's menus. Both games are the same game, and each one's recording replays
+// headless to the same end.
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/game_state.h"
+#include "platform/headless/runner.h"
+#include "platform/inspect.h"
+#include "platform/random.h"
+#include "platform/sdl/key_map.h"
+#include "platform/sdl/settings.h"
+#include "platform/toolkit/menu_keys.h"
+#include "platform/toolkit/state_dump.h"
+#include "platform/window.h"
+#include "tests/support/paced_system.h"
+
+namespace {
+
+using enum LoopEvent::Kind;
+
+// The first three enemies gone, the door under the brick below the start, as in the golden
+// game of a completed level.
+const std::vector<std::string> kDoorBelow = {
+    ".D.........", ".#.#.#.#.#.", "...........", ".#.#.#.#.#.", "...........",
+    ".#.#.#.#.#.", "...........", ".#.#.#.#.#.", "...........", ".#.#.#.#.#.",
+    "...........", ".#.#.#.#.#.", "...........",
+};
+// Loaded on the title before each Start.
+constexpr std::uint64_t kBoardTimes[] = {100, 13'500};
+
+// What the player does: on the menus a key or a button that stands for one; in play the
+// game's own keys.
+enum class Press { Left, Up, Right, Down, Tap, Back };
+struct Action {
+    std::uint64_t at;
+    Press press;
+    std::uint64_t holdMs = 30;
+};
+
+// Title: About, and its OK; Help, both pages, OK; back on Help, left and up to Start. Play: a bomb,
+// away down, back up and right onto the uncovered door; the continue prompt: YES. Then Start, the
+// same, and NO.
+const Action kGame[] = {
+    {300, Press::Down},        {400, Press::Down},          {500, Press::Tap},
+    {1500, Press::Tap},        {2000, Press::Right},        {2100, Press::Tap},
+    {2500, Press::Tap},        {3000, Press::Right},        {3100, Press::Tap},
+    {3400, Press::Left},       {3500, Press::Up},           {3600, Press::Tap},
+    {5800, Press::Tap},        {5900, Press::Down, 420},    {7600, Press::Up, 420},
+    {8100, Press::Right, 220}, {13'000, Press::Down},       {13'100, Press::Tap},
+    {14'000, Press::Tap},      {16'200, Press::Tap},        {16'300, Press::Down, 420},
+    {18'000, Press::Up, 420},  {18'500, Press::Right, 220}, {23'000, Press::Back},
+    {23'100, Press::Tap},
+};
+
+constexpr UINT kButtonDown = WM_USER + 0x100;  // a controller's button, wParam the button
+constexpr UINT kButtonUp = WM_USER + 0x101;
+
+std::vector<LoopEvent> KeyboardEvents() {
+    constexpr UINT kKeys[] = {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_RETURN, VK_ESCAPE};
+    std::vector<LoopEvent> events;
+    for (const Action& s : kGame) {
+        const UINT key = kKeys[static_cast<int>(s.press)];
+        events.push_back({s.at, Input, WM_KEYDOWN, key, 0});
+        events.push_back({s.at + s.holdMs, Input, WM_KEYUP, key, 0});
+    }
+    events.push_back({30'000, Close});
+    return events;
+}
+
+std::vector<LoopEvent> ControllerEvents() {
+    constexpr SDL_GameControllerButton kButtons[] = {
+        SDL_CONTROLLER_BUTTON_DPAD_LEFT,  SDL_CONTROLLER_BUTTON_DPAD_UP,
+        SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+        SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_B};
+    std::vector<LoopEvent> events;
+    for (const Action& s : kGame) {
+        const WPARAM button = kButtons[static_cast<int>(s.press)];
+        events.push_back({s.at, Input, kButtonDown, button, 0});
+        events.push_back({s.at + s.holdMs, Input, kButtonUp, button, 0});
+    }
+    events.push_back({30'000, Close});
+    return events;
+}
+
+constexpr int kAboutOpen = -1;  // among the screens: the About dialog over the title
+
+struct Played {
+    std::string dump;
+    std::vector<int> screens;  // each screen the game showed, in turn
+    std::string recording;
+};
+
+std::string TempPath(const char* name) {
+    return (std::filesystem::temp_directory_path() /
+            ("fuselark-menus-" + std::string(name) + "-" + std::to_string(getpid()) + ".scn"))
+        .string();
+}
+
+// Plays the events as the window does: a key or a button goes to the keyboard's menus first,
+// and to the game when no menu takes it.
+Played Play(std::vector<LoopEvent> events, const char* name) {
+    const Settings settings;
+    ResetPlatform();
+    game = GameState{};
+    SeedRandom(5);
+    const std::string path = TempPath(name);
+    std::ostringstream errors;
+    InputRecorder recorder(errors);
+    EXPECT_TRUE(recorder.Start(path, 5));
+    FakeSystem system(std::move(events));
+    LoopBackend backend(system, &recorder, nullptr);
+    MenuKeys menus([&](int x, int y) {
+        const LPARAM at = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+        backend.Loop().QueueInput(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        backend.Loop().QueueInput(WM_LBUTTONUP, 0, at);
+    });
+    system.route = [&](const LoopEvent& e) {
+        bool down = e.message == WM_KEYDOWN || e.message == kButtonDown;
+        std::optional<UINT> key;
+        if (e.message == WM_KEYDOWN || e.message == WM_KEYUP) {
+            key = static_cast<UINT>(e.wParam);
+        } else {
+            const auto button = static_cast<SDL_GameControllerButton>(e.wParam);
+            key = settings.GameKeyOfButton(button);
+            if (!key) {
+                if (IsBackButton(button)) {
+                    down ? menus.KeyDown(MenuKey::Back) : menus.KeyUp(MenuKey::Back);
+                }
+                return true;
+            }
+        }
+        if (!menus.Key(down, *key)) {
+            backend.Loop().QueueInput(down ? WM_KEYDOWN : WM_KEYUP, *key, 0);
+        }
+        return true;
+    };
+    Played played;
+    std::size_t boards = 0;
+    system.eachWait = [&] {
+        const int screen = OpenDialogButtons().empty() ? game.screenState : kAboutOpen;
+        if (played.screens.empty() || played.screens.back() != screen) {
+            played.screens.push_back(screen);
+        }
+        if (boards < std::size(kBoardTimes) && LogicalNow() >= kBoardTimes[boards]) {
+            LoadBoardFixture(kDoorBelow);
+            ++boards;
+        }
+    };
+    WinMain(HINSTANCE(1), nullptr, nullptr, 0);
+    recorder.Finish(LogicalNow());
+    EXPECT_EQ(errors.str(), "");
+    played.dump = StateDumpJson(GameFields());
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    played.recording = text.str();
+    std::filesystem::remove(path);
+    ResetPlatform();
+    return played;
+}
+
+// The recording with the boards loaded where the game had them, played headless.
+std::string ReplayHeadless(const std::string& recording) {
+    std::string board = "board\n";
+    for (const std::string& row : kDoorBelow) {
+        board += row + "\n";
+    }
+    std::istringstream lines(recording);
+    std::string text;
+    std::size_t boards = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("at ", 0) == 0 && boards < std::size(kBoardTimes) &&
+            std::stoull(line.substr(3)) > kBoardTimes[boards]) {
+            text += "at " + std::to_string(kBoardTimes[boards++]) + "\n" + board;
+        }
+        text += line + "\n";
+    }
+    Script script;
+    std::string error;
+    EXPECT_TRUE(ParseScript("menus.scn", text, GameWorld(), &script, &error)) << error;
+    game = GameState{};
+    const PlayResult result = PlayScript(std::move(script), GameWorld(), PlayOutputs{},
+                                         [] { return WinMain(HINSTANCE(1), nullptr, nullptr, 0); });
+    EXPECT_EQ(result.status, 0) << result.message;
+    std::string dump = StateDumpJson(GameFields());
+    ResetPlatform();
+    return dump;
+}
+
+TEST(Menus, AWholeGameByTheKeyboardAloneAndByAControllerAlone) {
+    const Played keyboard = Play(KeyboardEvents(), "keyboard");
+    const std::vector<int> expected = {
+        kScreenTitle,   kAboutOpen,      kScreenTitle, kScreenHelp1,   kScreenHelp2,   kScreenTitle,
+        kScreenPlaying, kScreenContinue, kScreenTitle, kScreenPlaying, kScreenContinue};
+    EXPECT_EQ(keyboard.screens, expected);
+    EXPECT_NE(keyboard.recording.find("press"), std::string::npos) << "the menus' taps recorded";
+    EXPECT_NE(keyboard.dump.find("\"level\": 2"), std::string::npos) << "YES took it on";
+
+    const Played controller = Play(ControllerEvents(), "controller");
+    EXPECT_EQ(controller.screens, expected);
+    EXPECT_EQ(controller.recording, keyboard.recording) << "the same game, the same recording";
+    EXPECT_EQ(controller.dump, keyboard.dump);
+
+    EXPECT_EQ(ReplayHeadless(keyboard.recording), keyboard.dump);
+}
+
+}  // namespace
