@@ -318,3 +318,14 @@ TEST(Practice, AReplayPausedSteppedAndGoneBackInEndsAsItsRecording) {
     EXPECT_EQ(StateDumpJson(GameFields()), recorded);
     ResetPlatform();
 }
+
+// Ten minutes back at one go, through every life lost, game over and level of them.
+TEST(Practice, ARewindGoesTenMinutesBack) {
+    constexpr std::uint64_t kTenMinutes = 10 * 60 * 1000;
+    constexpr std::uint64_t kAsked = kTenMinutes + 60'000;
+    std::vector<LoopEvent> events = RecordedGame("random_6.scn", kAsked + 30'000);
+    events.push_back({kAsked, Rewind, 0, kTenMinutes / kRewindMs});
+    const Ended played = Play(events, EventTimes::EventsByGameTime);
+    ASSERT_EQ(played.rewinds.size(), 1u);
+    EXPECT_EQ(played.rewinds[0].from - played.rewinds[0].to, kTenMinutes);
+}
