@@ -147,6 +147,17 @@ std::vector<Seen> PlayLive(std::vector<LoopEvent> events, std::uint64_t closeMs,
     return seen;
 }
 
+// A recording played by the headless runner: what the program saw; the script it read is
+// left in *script.
+std::vector<Seen> PlayRecordingHeadless(const std::string& path, Script* script) {
+    std::string error;
+    EXPECT_TRUE(ParseScript(path, ReadAll(path), ScriptWorld{&kNoFields}, script, &error)) << error;
+    seen.clear();
+    const PlayResult result = PlayScript(*script, ScriptWorld{&kNoFields}, PlayOutputs{}, Program);
+    EXPECT_EQ(result.status, 0) << result.message;
+    return seen;
+}
+
 std::string TempScript(const char* name) {
     return (std::filesystem::temp_directory_path() /
             ("fuselark-" + std::string(name) + "-" + std::to_string(getpid()) + ".scn"))
@@ -187,15 +198,8 @@ TEST(ReplayEquivalence, ARecordedGamePlaysTheSameHeadlessAndInTheWindow) {
         << ReadAll(path);
 
     Script script;
-    std::string error;
-    ASSERT_TRUE(ParseScript(path, ReadAll(path), ScriptWorld{&kNoFields}, &script, &error))
-        << error;
-
-    seen.clear();
-    PlayResult result = PlayScript(script, ScriptWorld{&kNoFields}, PlayOutputs{}, Program);
-    ASSERT_EQ(result.status, 0) << result.message;
-    EXPECT_EQ(seen, played) << "headless replay differs\n" << ReadAll(path);
-
+    EXPECT_EQ(PlayRecordingHeadless(path, &script), played) << "headless replay differs\n"
+                                                            << ReadAll(path);
     EXPECT_EQ(PlayInTheWindow(script), played) << "window replay differs\n" << ReadAll(path);
     ResetPlatform();
     std::filesystem::remove(path);
@@ -220,13 +224,7 @@ TEST(ReplayEquivalence, InputMadeAsAPauseEndsComesAfterTheLateTicks) {
         << "a late tick of the pause comes first";
 
     Script script;
-    std::string error;
-    ASSERT_TRUE(ParseScript(path, ReadAll(path), ScriptWorld{&kNoFields}, &script, &error))
-        << error;
-    seen.clear();
-    PlayResult result = PlayScript(script, ScriptWorld{&kNoFields}, PlayOutputs{}, Program);
-    ASSERT_EQ(result.status, 0) << result.message;
-    EXPECT_EQ(seen, played) << ReadAll(path);
+    EXPECT_EQ(PlayRecordingHeadless(path, &script), played) << ReadAll(path);
     ResetPlatform();
     std::filesystem::remove(path);
 }

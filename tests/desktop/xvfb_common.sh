@@ -135,6 +135,11 @@ script_until() {
     awk -v limit="$2" '$1 == "at" && $2 + 0 > limit { exit } { print }' "$1"
 }
 
+# The colour of pixel (x, y) of a picture, as 6 hex digits (needs imagemagick).
+pixel() {
+    convert "$1" -crop "1x1+$2+$3" -depth 8 rgb:- | od -An -tx1 | tr -d ' \n'
+}
+
 # Whether two PNG pictures have exactly the same pixels.
 same_pixels() {
     cmp -s "$1" "$2" && return 0

@@ -7,9 +7,6 @@ SCALE=1
 command -v import >/dev/null && command -v convert >/dev/null ||
     skip "imagemagick is not installed"
 
-pixel() {
-    convert "$1" -crop "1x1+$2+$3" -depth 8 rgb:- | od -An -tx1 | tr -d ' \n'
-}
 keys() {
     for key in "$@"; do
         xdotool key --window "$WINDOW" "$key"

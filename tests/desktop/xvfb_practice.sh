@@ -6,11 +6,6 @@ SCALE=1
 command -v import >/dev/null && command -v convert >/dev/null ||
     skip "imagemagick is not installed"
 
-# The colour of client pixel (x, y) of a PNG picture, as 6 hex digits.
-pixel() {
-    convert "$1" -crop "1x1+$2+$3" -depth 8 rgb:- | od -An -tx1 | tr -d ' \n'
-}
-
 start_game game --practice --scale $SCALE --seed 11
 WINDOW=$(wait_for_window)
 sleep 0.5
