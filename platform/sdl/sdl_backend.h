@@ -137,6 +137,8 @@ class SdlBackend final : public Backend, private EventSource {
     std::uint64_t refreshMs_ = 17;
     std::string windowError_;
 
+    std::uint64_t fetchedAtMs_ = 0;  // when the system's events were last all taken
+    bool fetchedAll_ = false;
     bool stylusDown_ = false;
     SDL_FingerID stylusFinger_ = 0;
     bool stylusIsFinger_ = false;
