@@ -4,10 +4,41 @@
 
 #include "platform/platform.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 constexpr std::size_t kFramePixels = static_cast<std::size_t>(kClientWidth) * kClientHeight;
 constexpr int kSprite = 20;
+
+// A sprite's rows moved as the game moves them: where the processor has 32-byte moves (asked
+// once, as the game asks), two of them and a 16-byte one for each 80-byte row, else the
+// library's copy of a size known here, which becomes 16-byte moves.
+void CopyRows(std::uint32_t* out, const std::uint32_t* in) {
+    for (int row = 0; row < kSprite; ++row, out += kClientWidth, in += kSprite) {
+        std::memcpy(out, in, kSprite * sizeof(std::uint32_t));
+    }
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] void CopyRowsWide(std::uint32_t* out, const std::uint32_t* in) {
+    for (int row = 0; row < kSprite; ++row, out += kClientWidth, in += kSprite) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 8)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16)));
+    }
+}
+
+const bool gWide = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
 
 }  // namespace
 
@@ -18,11 +49,13 @@ SpriteCopyFloor::SpriteCopyFloor() : sprite_(kSprite * kSprite), frame_(kFramePi
 }
 
 void SpriteCopyFloor::Copy(int x, int y) {
-    for (int row = 0; row < kSprite; ++row) {
-        std::memcpy(&frame_[static_cast<std::size_t>(y + row) * kClientWidth + x],
-                    &sprite_[static_cast<std::size_t>(row) * kSprite],
-                    kSprite * sizeof(std::uint32_t));
+    std::uint32_t* out = &frame_[static_cast<std::size_t>(y) * kClientWidth + x];
+#if defined(__x86_64__)
+    if (gWide) {
+        return CopyRowsWide(out, sprite_.data());
     }
+#endif
+    CopyRows(out, sprite_.data());
 }
 
 BlendFloor::BlendFloor(const std::vector<std::uint32_t>& inked)

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-// Twenty rows of twenty pixels from a 20 x 20 picture into a frame of the window's size.
+// Twenty rows of twenty pixels from a 20 x 20 picture into a frame of the window's size, with
+// the widest moves the processor has, as the game's own sprite copies.
 class SpriteCopyFloor {
  public:
     SpriteCopyFloor();

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,20 +46,36 @@ struct Summary {
     std::string unit;
 };
 
-// The console's report as usual, and every repetition's time kept for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
+// Google Benchmark's own report, in the format its options ask for (--benchmark_format,
+// --benchmark_color, ...), with every repetition's time kept for the summary. The summary
+// follows the console's report; after JSON or CSV it goes to the error stream, so that what
+// is printed stays one document that other tools read.
+class SummaryReporter : public benchmark::BenchmarkReporter {
  public:
+    explicit SummaryReporter(benchmark::BenchmarkReporter& shown)
+        : shown_(shown), console_(dynamic_cast<benchmark::ConsoleReporter*>(&shown) != nullptr) {}
+
+    bool ReportContext(const Context& context) override {
+        shown_.SetOutputStream(&GetOutputStream());
+        shown_.SetErrorStream(&GetErrorStream());
+        return shown_.ReportContext(context);
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override {
-        // The console shows the aggregates (mean, median, ...) of repeated runs, the summary
-        // reads the repetitions.
-        std::vector<Run> shown;
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate || run.repetitions <= 1) {
-                shown.push_back(run);
+        // The console shows the aggregates (mean, median, ...) of repeated runs, the other
+        // formats every run; the summary reads the repetitions.
+        if (console_) {
+            std::vector<Run> aggregates;
+            for (const Run& run : runs) {
+                if (run.run_type == Run::RT_Aggregate || run.repetitions <= 1) {
+                    aggregates.push_back(run);
+                }
             }
-        }
-        if (!shown.empty()) {
-            ConsoleReporter::ReportRuns(shown);
+            if (!aggregates.empty()) {
+                shown_.ReportRuns(aggregates);
+            }
+        } else {
+            shown_.ReportRuns(runs);
         }
         for (const Run& run : runs) {
             // Per repetition, or only the median when the aggregates alone are reported.
@@ -78,7 +95,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     }
 
     void Finalize() override {
-        ConsoleReporter::Finalize();
+        shown_.Finalize();
+        std::ostream& out = console_ ? GetOutputStream() : GetErrorStream();
         std::map<std::string, Summary> summaries;
         for (auto& [name, times] : times_) {
             std::sort(times.begin(), times.end());
@@ -86,24 +104,24 @@ class SummaryReporter : public benchmark::ConsoleReporter {
             double spread = Quantile(times, 0.75) - Quantile(times, 0.25);
             summaries[name] = {median, median > 0 ? spread / median : 0, units_[name]};
         }
-        std::printf("\n%-34s %12s %8s  %s\n", "Benchmark", "median", "spread", "x floor");
+        Print(out, "\n%-34s %12s %8s  %s\n", "Benchmark", "median", "spread", "x floor");
         // Each benchmark of the table of floors followed by its floor, then the others.
         std::stable_sort(
             order_.begin(), order_.end(),
             [](const std::string& a, const std::string& b) { return Rank(a) < Rank(b); });
         for (const std::string& name : order_) {
             const Summary& s = summaries[name];
-            std::printf("%-34s %9.3f %-2s %7.1f%%", name.c_str(), s.median, s.unit.c_str(),
-                        100 * s.spread);
+            Print(out, "%-34s %9.3f %-2s %7.1f%%", name.c_str(), s.median, s.unit.c_str(),
+                  100 * s.spread);
             std::string floor = FloorName(name);
             auto found = summaries.find(floor);
             if (!floor.empty() && found != summaries.end() && found->second.unit == s.unit &&
                 found->second.median > 0) {
-                std::printf("  %5.2f (%s)", s.median / found->second.median, floor.c_str());
+                Print(out, "  %5.2f (%s)", s.median / found->second.median, floor.c_str());
             }
-            std::printf("\n");
+            out << '\n';
         }
-        std::fflush(stdout);
+        out.flush();
     }
 
  private:
@@ -136,6 +154,15 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         return "";
     }
 
+    template <typename... Values>
+    static void Print(std::ostream& out, const char* format, Values... values) {
+        char line[256];
+        std::snprintf(line, sizeof(line), format, values...);
+        out << line;
+    }
+
+    benchmark::BenchmarkReporter& shown_;
+    bool console_;
     std::map<std::string, std::vector<double>> times_;
     std::map<std::string, std::string> units_;
     std::vector<std::string> order_;
@@ -173,7 +200,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
         return 2;
     }
-    SummaryReporter reporter;
+    SummaryReporter reporter(*benchmark::CreateDefaultDisplayReporter());
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

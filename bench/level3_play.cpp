@@ -48,11 +48,10 @@ class SpanBackend final : public Backend {
         PostMessageW(nullptr, kStopMessage, 0, 0);
     }
     void SleepFor(std::uint32_t) override {}
-    void ScreenChanged() override { ++drawings_; }
 
     PlayedSpan Play(std::uint64_t ms) {
         limit_ = LogicalNow() + ms;
-        drawings_ = 0;
+        const std::uint64_t drawnBefore = ScreenChanges();
         PlayedSpan span;
         MSG message;
         while (GetMessageW(&message, nullptr, 0, 0)) {
@@ -62,13 +61,12 @@ class SpanBackend final : public Backend {
             DispatchMessageW(&message);
             ++span.messages;
         }
-        span.drawings = drawings_;
+        span.drawings = ScreenChanges() - drawnBefore;
         return span;
     }
 
  private:
     std::uint64_t limit_ = 0;
-    std::uint64_t drawings_ = 0;
 };
 
 SpanBackend backend;

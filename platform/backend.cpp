@@ -29,7 +29,12 @@ void CopyClipped(const Surface& from, int x, int y, std::uint32_t* out) {
 
 namespace window_table {
 Backend* gInstalledBackend = nullptr;
+std::uint64_t gScreenChanges = 0;
 }  // namespace window_table
+
+std::uint64_t ScreenChanges() {
+    return window_table::gScreenChanges;
+}
 
 void InstallBackend(Backend* backend) {
     window_table::gInstalledBackend = backend;
@@ -55,6 +60,23 @@ HWND MainWindow() {
         }
     }
     return nullptr;
+}
+
+const std::uint32_t* ScreenPicture(std::uint32_t* scratch) {
+    const WindowRecord* main = FindWindowRecord(MainWindow());
+    if (main == nullptr || main->surface.width != kClientWidth ||
+        main->surface.height != kClientHeight ||
+        main->surface.pixels.size() != static_cast<std::size_t>(kClientWidth) * kClientHeight) {
+        ComposeScreen(scratch);
+        return scratch;
+    }
+    for (const WindowRecord* w : LiveWindows()) {
+        if (w->role == WindowRole::Dialog && w->visible) {
+            ComposeScreen(scratch);
+            return scratch;
+        }
+    }
+    return main->surface.pixels.data();
 }
 
 void ComposeScreen(std::uint32_t* out) {

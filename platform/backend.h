@@ -26,9 +26,6 @@ class Backend {
     // before the timer ticks that fell due in the pause.
     virtual void SleepFor(std::uint32_t ms) = 0;
 
-    // Something was drawn into a window or dialog surface.
-    virtual void ScreenChanged() {}
-
     // A top-level window of this process was created or destroyed.
     virtual void WindowCreated(HWND, LPCWSTR /*className*/, LPCWSTR /*title*/) {}
     virtual void WindowDestroyed(HWND) {}
@@ -55,6 +52,11 @@ void AdvanceClockTo(std::uint64_t ms);
 void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostInputAt(std::uint64_t time, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// How many drawings have gone into window and dialog surfaces since the program started: a
+// backend that shows the picture compares it with the count it last showed. Counting is all a
+// drawing call does for the backend, so that every sprite the game draws costs it nothing more.
+std::uint64_t ScreenChanges();
+
 // The first top-level window still alive, or null.
 HWND MainWindow();
 
@@ -65,6 +67,10 @@ std::vector<RECT> OpenDialogButtons();
 // What the main window shows: its framebuffer with any open dialog drawn over it, as
 // kClientWidth x kClientHeight pixels 0x00RRGGBB, row-major.
 void ComposeScreen(std::uint32_t* out);
+// The same picture without a copy when nothing is over the main window: its framebuffer
+// itself, valid until the next drawing or window change; else composed into scratch (room for
+// kClientWidth x kClientHeight pixels), which is returned.
+const std::uint32_t* ScreenPicture(std::uint32_t* scratch);
 
 // The compiled icon of that id, or null.
 const IconResource* FindIconResource(int id);

@@ -62,17 +62,6 @@ void StretchRow(std::uint32_t* out, const std::uint32_t* in, int left, int right
     }
 }
 
-// An unscaled row: destination pixels [left, right) from source columns first onwards, those
-// outside [0, sourceWidth) drawing nothing.
-void CopyRowSpan(std::uint32_t* out, const std::uint32_t* in, int left, int right,
-                 std::int64_t first, int sourceWidth) {
-    std::int64_t skip = std::max<std::int64_t>(0, -first);
-    std::int64_t count = std::min<std::int64_t>(right - left, sourceWidth - first);
-    if (count > skip) {
-        CopyPixels(out + left + skip, in + first + skip, static_cast<std::size_t>(count - skip));
-    }
-}
-
 }  // namespace
 
 HBITMAP LoadBitmapW(HINSTANCE /*instance*/, int id) {
@@ -84,35 +73,33 @@ HBITMAP LoadBitmapW(HINSTANCE /*instance*/, int id) {
     DrawingObject* bitmap = nullptr;
     std::uint32_t handle = AddObject(ObjectKind::Bitmap, &bitmap);
     if (bitmap != nullptr) {
-        bitmap->width = resource->width;
-        bitmap->height = resource->height;
-        bitmap->sharedPixels = resource->pixels;
+        bitmap->pixels = {resource->pixels, resource->width, resource->height};
     }
     return HBITMAP(handle);
 }
 
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop) {
-    DeviceContext* to = LookUpDc(dest);
-    DeviceContext* from = LookUpDc(source);
-    if (to == nullptr || from == nullptr || rop != SRCCOPY || width <= 0 || height <= 0) {
-        return FALSE;
-    }
-    // The target first: should both be one bitmap, its own copy is then what is read.
-    PixelView target = DcTarget(*to);
-    ConstPixelView pixels = DcSource(*from);
+namespace {
+
+// Whether a copy of width x height pixels from (sx, sy) of `from` to (x, y) of `to` lies wholly
+// inside both; width and height are positive.
+inline bool Inside(const ConstPixelView& to, const ConstPixelView& from, int x, int y, int sx,
+                   int sy, int width, int height) {
+    return (x | y | sx | sy) >= 0 && width <= to.width - x && height <= to.height - y &&
+           width <= from.width - sx && height <= from.height - sy;
+}
+
+// BitBlt of two contexts the look-ups found, whatever they are: the target made writable
+// first (should both be one bitmap, its own copy is then what is read), the copy cut to both
+// pictures, rows within one surface in the order that keeps an overlap intact.
+[[gnu::noinline]] BOOL BlitAny(DeviceContext& to, const DeviceContext& from, int x, int y,
+                               int width, int height, int sx, int sy) {
+    const PixelView target = DcTarget(to);
+    const ConstPixelView pixels = DcSource(from);
     if (target.pixels == nullptr || pixels.pixels == nullptr) {
         return FALSE;
     }
-    Span columns{0, width};
-    Span rows{0, height};
-    // Most copies lie wholly inside both pictures: then there is nothing to cut.
-    const bool inside = x >= 0 && y >= 0 && sx >= 0 && sy >= 0 && width <= target.width - x &&
-                        height <= target.height - y && width <= pixels.width - sx &&
-                        height <= pixels.height - sy;
-    if (!inside) {
-        columns = ClipSpan(width, x, target.width, sx, pixels.width);
-        rows = ClipSpan(height, y, target.height, sy, pixels.height);
-    }
+    const Span columns = ClipSpan(width, x, target.width, sx, pixels.width);
+    const Span rows = ClipSpan(height, y, target.height, sy, pixels.height);
     if (columns.first >= columns.last || rows.first >= rows.last) {
         return TRUE;
     }
@@ -126,7 +113,6 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, i
     if (target.pixels != pixels.pixels) {
         CopyPixelRows(out, target.width, in, pixels.width, rowPixels, rowCount);
     } else {
-        // Rows in the order that keeps an overlapping copy within one surface intact.
         const bool upwards = y > sy;
         for (int n = 0; n < rowCount; ++n) {
             const int j = upwards ? rowCount - 1 - n : n;
@@ -134,8 +120,33 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, i
                          in + static_cast<std::size_t>(j) * pixels.width, rowPixels * 4);
         }
     }
-    DrewInto(*to);
+    DrewInto(to);
     return TRUE;
+}
+
+}  // namespace
+
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop) {
+    DeviceContext* to = LookUpDc(dest);
+    DeviceContext* from = LookUpDc(source);
+    if (to == nullptr || from == nullptr || rop != SRCCOPY || width <= 0 || height <= 0) {
+        return FALSE;
+    }
+    // A sprite: from a bitmap wholly into the window's framebuffer, both pictures there to
+    // draw on and read. The backend is told first, so that the copy is the last thing done.
+    const ConstPixelView target = to->view;
+    const ConstPixelView pixels = from->view;
+    if (to->writable && target.pixels != nullptr && pixels.pixels != nullptr &&
+        target.pixels != pixels.pixels && Inside(target, pixels, x, y, sx, sy, width, height))
+        [[likely]] {
+        DrewInto(*to);
+        CopyPixelRows(DcTarget(*to).pixels + static_cast<std::size_t>(y) * target.width + x,
+                      target.width,
+                      pixels.pixels + static_cast<std::size_t>(sy) * pixels.width + sx,
+                      pixels.width, static_cast<std::size_t>(width), height);
+        return TRUE;
+    }
+    return BlitAny(*to, *from, x, y, width, height, sx, sy);
 }
 
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sw,
@@ -160,6 +171,25 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
     // Within one surface a row may read what an earlier row wrote: pixel by pixel, in order.
     const bool apart = target.pixels != pixels.pixels;
     const ColumnStep columns = StepColumns(box.left - std::int64_t{x}, sx, sw, width);
+    // Rows not scaled sideways take the same columns of their picture row: the part of the box
+    // that has columns of the picture. Rows that follow one another in both pictures are
+    // copied together.
+    const bool unscaled = apart && sw == width;
+    const std::int64_t skip = std::max<std::int64_t>(0, -columns.first);
+    const std::int64_t span =
+        std::min<std::int64_t>(box.right - box.left, pixels.width - columns.first) - skip;
+    struct Run {
+        std::uint32_t* out = nullptr;
+        const std::uint32_t* in = nullptr;
+        int rows = 0;
+    } run;
+    auto copyRun = [&] {
+        if (run.rows > 0) {
+            CopyPixelRows(run.out, target.width, run.in, pixels.width,
+                          static_cast<std::size_t>(span), run.rows);
+            run.rows = 0;
+        }
+    };
     std::int64_t previousInY = -1;
     for (int outY = box.top; outY < box.bottom; ++outY) {
         std::int64_t j = outY - std::int64_t{y};
@@ -170,18 +200,29 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
         std::uint32_t* out = target.pixels + static_cast<std::size_t>(outY) * target.width;
         if (apart && inY == previousInY) {
             // Stretched downwards: the row above shows the same picture row.
+            copyRun();
             CopyPixels(out + box.left, out - target.width + box.left,
                        static_cast<std::size_t>(box.right - box.left));
             continue;
         }
         previousInY = inY;
         const std::uint32_t* in = pixels.pixels + static_cast<std::size_t>(inY) * pixels.width;
-        if (apart && sw == width) {
-            CopyRowSpan(out, in, box.left, box.right, columns.first, pixels.width);
-        } else {
+        if (!unscaled) {
             StretchRow(out, in, box.left, box.right, columns, width, pixels.width);
+        } else if (span > 0) {
+            std::uint32_t* rowOut = out + box.left + skip;
+            const std::uint32_t* rowIn = in + columns.first + skip;
+            if (run.rows > 0 &&
+                rowOut == run.out + static_cast<std::size_t>(run.rows) * target.width &&
+                rowIn == run.in + static_cast<std::size_t>(run.rows) * pixels.width) {
+                ++run.rows;
+            } else {
+                copyRun();
+                run = {rowOut, rowIn, 1};
+            }
         }
     }
+    copyRun();
     DrewInto(*to);
     return TRUE;
 }

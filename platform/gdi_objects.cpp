@@ -15,6 +15,8 @@ namespace {
 }  // namespace
 
 void Tables::MakeStock() {
+    objects.MarkNoHandle();
+    dcs.MarkNoHandle();
     DrawingObject& pen = objects.At(kStockPen);
     pen.kind = ObjectKind::Pen;
     pen.color = RGB(0, 0, 0);
@@ -27,11 +29,10 @@ void Tables::MakeStock() {
     font.systemFont = true;
     DrawingObject& bitmap = objects.At(kStockBitmap);
     bitmap.kind = ObjectKind::Bitmap;
-    bitmap.width = 1;
-    bitmap.height = 1;
     bitmap.ownPixels = std::make_unique<std::uint32_t[]>(1);
     bitmap.ownCapacity = 1;
     bitmap.ownsPixels = true;
+    bitmap.pixels = {bitmap.ownPixels.get(), 1, 1};
     for (int slot = 0; slot < kStockCount; ++slot) {
         DrawingObject& object = objects.At(slot);
         object.id = IdOf(slot, 0);
@@ -41,18 +42,50 @@ void Tables::MakeStock() {
     }
 }
 
+namespace {
+
+// A bitmap's own copy of the catalogue's pixels, taken before the first drawing into it;
+// false when it has no pixels at all.
 bool TakeOwnPixels(DrawingObject& bitmap) {
-    if (bitmap.sharedPixels == nullptr) {
+    if (bitmap.pixels.pixels == nullptr) {
         return false;
     }
-    const std::size_t size = static_cast<std::size_t>(bitmap.width) * bitmap.height;
+    const std::size_t size = static_cast<std::size_t>(bitmap.pixels.width) * bitmap.pixels.height;
     if (bitmap.ownCapacity < size) {
         bitmap.ownPixels.reset(new std::uint32_t[size]);  // filled just below
-        bitmap.ownCapacity = size;
+        bitmap.ownCapacity = static_cast<std::uint32_t>(size);
     }
-    std::copy(bitmap.sharedPixels, bitmap.sharedPixels + size, bitmap.ownPixels.get());
+    std::copy(bitmap.pixels.pixels, bitmap.pixels.pixels + size, bitmap.ownPixels.get());
+    bitmap.pixels.pixels = bitmap.ownPixels.get();
     bitmap.ownsPixels = true;
     return true;
+}
+
+}  // namespace
+
+void ReleaseAll(int pen, int brush, int font, int bitmap) {
+    Release(pen);
+    Release(brush);
+    Release(font);
+    Release(bitmap);
+}
+
+PixelView WritableBitmap(DeviceContext& dc) {
+    DrawingObject& bitmap = ObjectAt(dc.selected.bitmap);
+    if (!bitmap.ownsPixels) {
+        if (!TakeOwnPixels(bitmap)) {
+            return {};
+        }
+        Tables& tables = T();
+        for (int slot = 0; slot < tables.dcs.Made(); ++slot) {
+            DeviceContext& other = tables.dcs.At(slot);
+            if (other.kind == DcKind::Memory && other.selected.bitmap == dc.selected.bitmap) {
+                ShowBitmap(other, bitmap);
+            }
+        }
+    }
+    ShowBitmap(dc, bitmap);
+    return {bitmap.ownPixels.get(), bitmap.pixels.width, bitmap.pixels.height};
 }
 
 }  // namespace drawing_tables
@@ -60,7 +93,7 @@ bool TakeOwnPixels(DrawingObject& bitmap) {
 using namespace drawing_tables;
 
 const FontResource* DcFont(const DeviceContext& dc) {
-    const DrawingObject& font = T().objects.At(dc.font);
+    const DrawingObject& font = T().objects.At(dc.selected.font);
     return font.systemFont ? SystemFont() : font.font;
 }
 
@@ -69,7 +102,7 @@ void ForgetSurfaceOf(HWND window) {
     for (int slot = 0; slot < tables.dcs.Made(); ++slot) {
         DeviceContext& dc = tables.dcs.At(slot);
         if (dc.kind == DcKind::Window && dc.window == window) {
-            dc.surface = nullptr;
+            dc.view = {};
         }
     }
 }
@@ -80,9 +113,8 @@ namespace {
 void ClearObject(DrawingObject& object) {
     object.kind = ObjectKind::Free;
     object.font = nullptr;
-    object.sharedPixels = nullptr;
+    object.pixels = {};
     object.selections = 0;
-    object.width = object.height = 0;
     object.stock = false;
     object.deleted = false;
     object.systemFont = false;
@@ -92,7 +124,8 @@ void ClearObject(DrawingObject& object) {
 void ClearDc(DeviceContext& dc) {
     dc.kind = DcKind::Free;
     dc.window = nullptr;
-    dc.surface = nullptr;
+    dc.view = {};
+    dc.writable = false;
 }
 
 }  // namespace
@@ -107,44 +140,48 @@ void ResetDrawingTables() {
 
 namespace {
 
+// A bitmap's pixels go in as the catalogue's, or, once it has its own copy, as that copy.
 void WriteObject(ImageWriter& out, const DrawingObject& object) {
     out.Value(object.kind);
     out.Value(object.font);
-    out.Value(object.sharedPixels);
+    out.Value(object.ownsPixels ? nullptr : object.pixels.pixels);
     out.Value(object.selections);
     out.Value(object.color);
     out.Value(object.penWidth);
-    out.Value(object.width);
-    out.Value(object.height);
+    out.Value(object.pixels.width);
+    out.Value(object.pixels.height);
     out.Value(object.stock);
     out.Value(object.deleted);
     out.Value(object.systemFont);
     out.Value(object.ownsPixels);
     if (object.ownsPixels) {
-        out.Values(object.ownPixels.get(), static_cast<std::size_t>(object.width) * object.height);
+        out.Values(object.ownPixels.get(),
+                   static_cast<std::size_t>(object.pixels.width) * object.pixels.height);
     }
 }
 
 void ReadObject(ImageReader& in, DrawingObject& object) {
     object.kind = in.Value<ObjectKind>();
     object.font = in.Value<const FontResource*>();
-    object.sharedPixels = in.Value<const std::uint32_t*>();
+    const auto* shared = in.Value<const std::uint32_t*>();
     object.selections = in.Value<int>();
     object.color = in.Value<COLORREF>();
     object.penWidth = in.Value<int>();
-    object.width = in.Value<int>();
-    object.height = in.Value<int>();
+    const int width = in.Value<int>();
+    const int height = in.Value<int>();
     object.stock = in.Value<bool>();
     object.deleted = in.Value<bool>();
     object.systemFont = in.Value<bool>();
     object.ownsPixels = in.Value<bool>();
+    object.pixels = {shared, width, height};
     if (object.ownsPixels) {
-        const std::size_t size = static_cast<std::size_t>(object.width) * object.height;
+        const std::size_t size = static_cast<std::size_t>(width) * height;
         if (object.ownCapacity < size) {
             object.ownPixels.reset(new std::uint32_t[size]);  // filled just below
-            object.ownCapacity = size;
+            object.ownCapacity = static_cast<std::uint32_t>(size);
         }
         in.ValuesInto(object.ownPixels.get(), size);
+        object.pixels.pixels = object.ownPixels.get();
     }
 }
 
@@ -154,25 +191,41 @@ void WriteDc(ImageWriter& out, const DeviceContext& dc) {
     out.Value(dc.textColor);
     out.Value(dc.backgroundColor);
     out.Value(dc.backgroundMode);
-    out.Value(dc.pen);
-    out.Value(dc.brush);
-    out.Value(dc.font);
-    out.Value(dc.bitmap);
+    out.Value(dc.selected.pen);
+    out.Value(dc.selected.brush);
+    out.Value(dc.selected.font);
+    out.Value(dc.selected.bitmap);
 }
 
-// A window's context draws on its window's surface, found again: the surfaces are the
-// windows' own, put back before the tables.
+// What a context draws on is found again, never taken from the image: a window's surface (the
+// surfaces are the windows' own, put back before the tables), a bitmap's pixels (the objects
+// are put back before the contexts).
 void ReadDc(ImageReader& in, DeviceContext& dc) {
     dc.kind = in.Value<DcKind>();
     dc.window = in.Value<HWND>();
     dc.textColor = in.Value<COLORREF>();
     dc.backgroundColor = in.Value<COLORREF>();
     dc.backgroundMode = in.Value<int>();
-    dc.pen = in.Value<std::int16_t>();
-    dc.brush = in.Value<std::int16_t>();
-    dc.font = in.Value<std::int16_t>();
-    dc.bitmap = in.Value<std::int16_t>();
-    dc.surface = dc.kind == DcKind::Window ? WindowSurface(dc.window) : nullptr;
+    dc.selected.pen = in.Value<std::int16_t>();
+    dc.selected.brush = in.Value<std::int16_t>();
+    dc.selected.font = in.Value<std::int16_t>();
+    dc.selected.bitmap = in.Value<std::int16_t>();
+    for (const std::int16_t slot :
+         {dc.selected.pen, dc.selected.brush, dc.selected.font, dc.selected.bitmap}) {
+        if (slot < 0 || slot >= kSlotCount) {
+            in.Fail();
+            dc.selected = {kStockPen, kStockBrush, kStockFont, kStockBitmap};
+            break;
+        }
+    }
+    if (dc.kind == DcKind::Window) {
+        Surface* surface = WindowSurface(dc.window);
+        const PixelView view = surface != nullptr ? ViewOf(*surface) : PixelView{};
+        dc.view = {view.pixels, view.width, view.height};
+        dc.writable = true;
+    } else {
+        ShowBitmap(dc, ObjectAt(dc.selected.bitmap));
+    }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "platform/internal.h"
@@ -36,40 +37,50 @@ enum class ObjectKind : std::uint8_t { Free, Pen, Brush, Font, Bitmap };
 // free, an id with the slot's bits 0, which no handle matches (the generation its next handle
 // will have, which the free ring holds too).
 struct DrawingObject {
-    const FontResource* font = nullptr;
-    const std::uint32_t* sharedPixels = nullptr;  // bitmaps: the catalogue's, read-only
-    // Its own copy of the pixels, valid when ownsPixels; the buffer stays with the slot for the
-    // next bitmap that needs one.
-    std::unique_ptr<std::uint32_t[]> ownPixels;
-    std::size_t ownCapacity = 0;
     std::uint32_t id = 0;
     int selections = 0;  // device contexts it is selected into; not kept for stock ones
-    COLORREF color = 0;  // pens and brushes
-    int penWidth = 0;    // a pen's, at least 1
-    int width = 0;       // bitmaps
-    int height = 0;
     ObjectKind kind = ObjectKind::Free;
     bool stock = false;
     bool deleted = false;     // DeleteObject came while selected; freed when the last DC lets go
     bool systemFont = false;  // the stock font: whatever SystemFont() is when it draws
-    bool ownsPixels = false;
+    bool ownsPixels = false;  // a bitmap's pixels are its own copy, in ownPixels
+    COLORREF color = 0;       // pens and brushes
+    int penWidth = 0;         // a pen's, at least 1
+    std::uint32_t ownCapacity = 0;  // pixels ownPixels has room for
+    // A bitmap's pixels as a context reads them: the catalogue's (read-only) until something
+    // draws into it, its own copy from then on.
+    ConstPixelView pixels;
+    const FontResource* font = nullptr;
+    // The buffer of its own copy; it stays with the slot for the next bitmap that needs one.
+    std::unique_ptr<std::uint32_t[]> ownPixels;
 };
 
 enum class DcKind : std::uint8_t { Free, Window, Memory };
 
-struct DeviceContext {
-    Surface* surface = nullptr;  // a window context's, until the window is gone
-    std::uint32_t id = 0;
-    HWND window;  // window contexts
-    COLORREF textColor = 0;
-    COLORREF backgroundColor = 0;
-    int backgroundMode = 0;
-    // Slots of the selected objects; every one is held (its selections count this context).
+// The slots of the objects a context has selected; every one is held (its selections count
+// this context).
+struct DcObjects {
     std::int16_t pen = 0;
     std::int16_t brush = 0;
     std::int16_t font = 0;
-    std::int16_t bitmap = 0;  // memory contexts only
+    std::int16_t bitmap = 0;  // memory contexts only; a window context's is the stock one
+};
+
+struct alignas(64) DeviceContext {  // a power of two: a look-up indexes by a shift
+    // What the context draws on, checked when it was set, so that a drawing call only reads
+    // it: a window context's framebuffer from GetDC on (empty once the window is gone), a
+    // memory context's bitmap from its selection on. Empty: nothing to draw on. A bitmap that
+    // still shows the catalogue's pixels is not writable: drawing into it first takes its own
+    // copy (DcTarget).
+    ConstPixelView view;
+    bool writable = false;
     DcKind kind = DcKind::Free;
+    std::uint32_t id = 0;
+    HWND window;  // window contexts
+    DcObjects selected;
+    COLORREF textColor = 0;
+    COLORREF backgroundColor = 0;
+    int backgroundMode = 0;
 };
 
 namespace drawing_tables {
@@ -99,71 +110,74 @@ constexpr int SlotOfId(std::uint32_t id) {
     return static_cast<int>(id & kSlotMask) - 1;
 }
 
+// What entry 0 of a table holds as its id: a handle whose slot bits are 0 (the null handle,
+// and nothing else that is valid) finds it and never matches it.
+constexpr std::uint32_t kNoHandle = 0xFFFFFFFFu;
+
 // Fixed slots, reused first in, first out: a freed slot waits behind all the others before it
 // is used again, so a stale handle stays stale for a long time. Slots never used come first,
 // in order, so only the freed ones need a ring; an entry is first touched when its slot is
 // first taken, and a program that draws little touches little of the table.
+//
+// A handle's low bits index the entries directly: slot s is entry s + 1, and entry 0 is
+// there only to be found by the null handle (kNoHandle, set by MakeStock).
 template <typename Entry, int reserved>
 class SlotTable {
  public:
-    Entry& At(int slot) { return entries_[slot]; }
+    Entry& At(int slot) { return entries_[slot + 1]; }
 
     // The entry a handle names, or null for a null, stale or out-of-range one.
     Entry* Find(std::uint32_t id) {
-        const std::uint32_t slot = (id & kSlotMask) - 1u;
-        if (slot >= static_cast<std::uint32_t>(kSlotCount)) {
-            return nullptr;
-        }
-        Entry& entry = entries_[slot];
+        Entry& entry = entries_[id & kSlotMask];
         return entry.id == id ? &entry : nullptr;
     }
 
-    // A free slot, its entry's id set, or -1 when there is none.
-    int Take() {
+    // The entry of a free slot, its id set, or null when there is none.
+    Entry* Take() {
         std::uint32_t id;
-        if (reserved + fresh_ < kSlotCount) {
+        if (fresh_ < kSlotCount - reserved) [[unlikely]] {
             id = IdOf(reserved + fresh_, 0);
             ++fresh_;
         } else {
-            if (count_ == 0) {
-                return -1;
+            if (head_ == tail_) [[unlikely]] {
+                return nullptr;
             }
-            id = ring_[head_];
-            head_ = head_ + 1 == kSlotCount ? 0 : head_ + 1;
-            --count_;
+            id = ring_[head_ & kRingMask];
+            ++head_;
         }
-        const int slot = SlotOfId(id);
-        entries_[slot].id = id;
-        return slot;
+        Entry& entry = entries_[id & kSlotMask];
+        entry.id = id;
+        return &entry;
     }
 
-    void Give(int slot) {
-        Entry& entry = entries_[slot];
+    // Frees an entry in use: its slot goes to the back of the ring.
+    void Give(Entry& entry) {
+        const std::uint32_t next = NextFreeId(entry.id);
+        ring_[tail_ & kRingMask] = next | (entry.id & kSlotMask);
+        ++tail_;
         entry.kind = decltype(entry.kind)::Free;
-        entry.id = NextFreeId(entry.id);
-        const int tail = head_ + count_;
-        ring_[tail >= kSlotCount ? tail - kSlotCount : tail] =
-            entry.id | static_cast<std::uint32_t>(slot + 1);
-        ++count_;
+        entry.id = next;
     }
 
     // Slots taken at least once; every other one is free and all zero.
     int Made() const { return reserved + fresh_; }
+
+    const Entry& At(int slot) const { return entries_[slot + 1]; }
 
     // Calls visit(slot) for each slot in use: taken so far and not on the free ring. The
     // reserved slots always are; when no other is (a drawing sequence gives back all it
     // takes), the ring need not be gone through.
     template <typename Visit>
     void ForEachInUse(Visit visit) const {
-        if (Made() - count_ == reserved) {
+        if (Made() - FreeCount() == reserved) {
             for (int slot = 0; slot < reserved; ++slot) {
                 visit(slot);
             }
             return;
         }
         std::bitset<kSlotCount> free;
-        for (int i = 0, at = head_; i < count_; ++i, at = at + 1 == kSlotCount ? 0 : at + 1) {
-            free[static_cast<std::size_t>(SlotOfId(ring_[at]))] = true;
+        for (std::uint32_t at = head_; at != tail_; ++at) {
+            free[static_cast<std::size_t>(SlotOfId(ring_[at & kRingMask]))] = true;
         }
         for (int slot = 0; slot < Made(); ++slot) {
             if (!free[static_cast<std::size_t>(slot)]) {
@@ -176,12 +190,12 @@ class SlotTable {
     template <typename Clear>
     void Forget(Clear clear) {
         for (int slot = reserved; slot < Made(); ++slot) {
-            clear(entries_[slot]);
-            entries_[slot].id = 0;
+            clear(At(slot));
+            At(slot).id = 0;
         }
         fresh_ = 0;
         head_ = 0;
-        count_ = 0;
+        tail_ = 0;
     }
 
     // For a machine image: how many slots were taken so far, the free ring in its order (the
@@ -190,16 +204,18 @@ class SlotTable {
     // so the image is mostly the ring.
     template <typename WriteLive>
     void Write(ImageWriter& out, WriteLive writeLive) const {
+        const int count = FreeCount();
         out.Value(fresh_);
-        out.Value(count_);
-        const int first = std::min(count_, kSlotCount - head_);
-        out.Bytes(&ring_[head_], sizeof(std::uint32_t) * first);
-        out.Bytes(&ring_[0], sizeof(std::uint32_t) * (count_ - first));
-        out.Value(Made() - count_);
+        out.Value(count);
+        const std::uint32_t start = head_ & kRingMask;
+        const int first = std::min(count, static_cast<int>(kRingMask + 1 - start));
+        out.Bytes(&ring_[start], sizeof(std::uint32_t) * first);
+        out.Bytes(&ring_[0], sizeof(std::uint32_t) * (count - first));
+        out.Value(Made() - count);
         ForEachInUse([&](int slot) {
             out.Value(slot);
-            out.Value(entries_[slot].id);
-            writeLive(out, entries_[slot]);
+            out.Value(At(slot).id);
+            writeLive(out, At(slot));
         });
     }
     // Reads what Write wrote: the entries in use now and not in the image are made free by
@@ -207,32 +223,40 @@ class SlotTable {
     template <typename ReadLive, typename Clear>
     void Read(ImageReader& in, ReadLive readLive, Clear clear) {
         ForEachInUse([&](int slot) {
-            clear(entries_[slot]);
-            entries_[slot].id = 0;
+            clear(At(slot));
+            At(slot).id = 0;
         });
         fresh_ = std::clamp(in.Value<int>(), 0, kSlotCount - reserved);
-        count_ = std::clamp(in.Value<int>(), 0, kSlotCount);
+        const int count = std::clamp(in.Value<int>(), 0, kSlotCount);
         head_ = 0;
-        in.Bytes(ring_.data(), sizeof(std::uint32_t) * count_);
+        tail_ = static_cast<std::uint32_t>(count);
+        in.Bytes(ring_.data(), sizeof(std::uint32_t) * count);
         for (int live = in.Value<int>(); live > 0 && in.Ok(); --live) {
             const int slot = in.Value<int>();
             if (slot < 0 || slot >= Made()) {
                 in.Fail();
                 return;
             }
-            entries_[slot].id = in.Value<std::uint32_t>();
-            readLive(in, entries_[slot]);
+            At(slot).id = in.Value<std::uint32_t>();
+            readLive(in, At(slot));
         }
     }
 
+    // Entry 0, for the null handle to find.
+    void MarkNoHandle() { entries_[0].id = kNoHandle; }
+
  private:
-    std::array<Entry, kSlotCount> entries_{};
+    static constexpr std::uint32_t kRingMask = kSlotMask;  // the ring holds every slot and one more
+
+    int FreeCount() const { return static_cast<int>(tail_ - head_); }
+
+    std::array<Entry, kSlotCount + 1> entries_{};
     // The freed slots, oldest first, as the handles they give next: taking one writes its
-    // entry without reading it first.
-    std::array<std::uint32_t, kSlotCount> ring_{};
+    // entry without reading it first. Head and tail count on and wrap round the ring.
+    std::array<std::uint32_t, kRingMask + 1> ring_{};
     int fresh_ = 0;  // slots after the reserved ones taken at least once: all zero at first
-    int head_ = 0;
-    int count_ = 0;
+    std::uint32_t head_ = 0;
+    std::uint32_t tail_ = 0;
 };
 
 struct Tables {
@@ -261,37 +285,32 @@ inline Tables& T() {
     return gTables.value;
 }
 
-[[gnu::always_inline]] inline void FreeObject(int slot) {
-    DrawingObject& object = T().objects.At(slot);
-    object.deleted = false;
+[[gnu::always_inline]] inline void FreeObject(DrawingObject& object) {
     object.selections = 0;
-    object.font = nullptr;
+    object.stock = false;
+    object.deleted = false;
     object.systemFont = false;
-    object.sharedPixels = nullptr;
     object.ownsPixels = false;
-    object.width = object.height = 0;
-    T().objects.Give(slot);
+    object.pixels = {};
+    object.font = nullptr;
+    T().objects.Give(object);
 }
 
 // One context lets go of the object in a slot. The stock objects are never freed, so their
 // selections are not counted.
-[[gnu::always_inline]] inline void Release(int slot) {
+[[gnu::always_inline]] inline void Release(DrawingObject& object, int slot) {
     if (slot < kStockCount) {
         return;
     }
-    DrawingObject& object = T().objects.At(slot);
     if (object.selections > 0) {
         --object.selections;
     }
     if (object.deleted && object.selections == 0) {
-        FreeObject(slot);
+        FreeObject(object);
     }
 }
-
-[[gnu::always_inline]] inline void Hold(int slot) {
-    if (slot >= kStockCount) {
-        ++T().objects.At(slot).selections;
-    }
+[[gnu::always_inline]] inline void Release(int slot) {
+    Release(T().objects.At(slot), slot);
 }
 
 }  // namespace drawing_tables
@@ -308,18 +327,15 @@ inline Tables& T() {
 
 // A new object of that kind, or 0 when the table is full; *object is set for filling in.
 [[gnu::always_inline]] inline std::uint32_t AddObject(ObjectKind kind, DrawingObject** object) {
-    auto& objects = drawing_tables::T().objects;
-    const int slot = objects.Take();
-    if (slot < 0) {
-        *object = nullptr;
+    DrawingObject* entry = drawing_tables::T().objects.Take();
+    *object = entry;
+    if (entry == nullptr) {
         return 0;
     }
-    DrawingObject& entry = objects.At(slot);
-    entry.kind = kind;
-    entry.color = 0;
-    entry.penWidth = 1;
-    *object = &entry;
-    return entry.id;
+    entry->kind = kind;
+    entry->color = 0;
+    entry->penWidth = 1;
+    return entry->id;
 }
 
 // Deletes a live, non-stock object, at once or when the last context holding it lets go.
@@ -334,69 +350,13 @@ inline Tables& T() {
     if (object->selections > 0) {
         object->deleted = true;
     } else {
-        drawing_tables::FreeObject(drawing_tables::SlotOfId(id));
+        drawing_tables::FreeObject(*object);
     }
     return true;
 }
 
 [[gnu::always_inline]] inline DeviceContext* LookUpDc(HDC dc) {
     return drawing_tables::T().dcs.Find(dc.id);
-}
-
-// A new context with the defaults, or null when the table is full. The defaults are stock
-// objects, whose selections are not counted.
-[[gnu::always_inline]] inline HDC AddDc(DcKind kind, HWND window, Surface* surface) {
-    using namespace drawing_tables;
-    auto& dcs = T().dcs;
-    const int slot = dcs.Take();
-    if (slot < 0) {
-        return nullptr;
-    }
-    DeviceContext& dc = dcs.At(slot);
-    dc.kind = kind;
-    dc.window = window;
-    dc.surface = surface;
-    dc.pen = kStockPen;
-    dc.brush = kStockBrush;
-    dc.font = kStockFont;
-    dc.bitmap = kStockBitmap;
-    dc.textColor = RGB(0, 0, 0);
-    dc.backgroundColor = RGB(0xFF, 0xFF, 0xFF);
-    dc.backgroundMode = OPAQUE;
-    return HDC(dc.id);
-}
-
-// Lets go of the context's objects and frees it: dc is what LookUpDc found for the handle.
-[[gnu::always_inline]] inline void FreeDc(HDC handle, DeviceContext& dc) {
-    using namespace drawing_tables;
-    const int pen = dc.pen;
-    const int brush = dc.brush;
-    const int font = dc.font;
-    const int bitmap = dc.kind == DcKind::Memory ? dc.bitmap : kStockBitmap;
-    dc.window = nullptr;
-    dc.surface = nullptr;
-    T().dcs.Give(SlotOfId(handle.id));
-    if ((pen | brush | font | bitmap) >= kStockCount) {  // not all of them stock objects
-        Release(pen);
-        Release(brush);
-        Release(font);
-        Release(bitmap);
-    }
-}
-
-// Puts the object of that slot into the context's slot field (one of pen, brush, font,
-// bitmap) and returns the handle of the one it replaces.
-[[gnu::always_inline]] inline std::uint32_t SelectSlot(std::int16_t& field, int slot) {
-    using namespace drawing_tables;
-    const std::uint32_t previous = T().objects.At(field).id;
-    if (field == slot) {
-        return previous;
-    }
-    Hold(slot);
-    const int old = field;
-    field = static_cast<std::int16_t>(slot);
-    Release(old);
-    return previous;
 }
 
 // The slot of a handle the lookups accepted.
@@ -407,41 +367,120 @@ inline DrawingObject& ObjectAt(int slot) {
     return drawing_tables::T().objects.At(slot);
 }
 
+// Points a memory context at the bitmap selected into it.
+[[gnu::always_inline]] inline void ShowBitmap(DeviceContext& dc, const DrawingObject& bitmap) {
+    dc.view = bitmap.pixels;
+    dc.writable = bitmap.ownsPixels;
+}
+
+namespace drawing_tables {
+
+// A new context with the defaults, its kind, window and view left to the caller; null when
+// the table is full. The defaults are stock objects, whose selections are not counted.
+[[gnu::always_inline]] inline DeviceContext* TakeDc() {
+    DeviceContext* dc = T().dcs.Take();
+    if (dc == nullptr) {
+        return nullptr;
+    }
+    dc->selected = {kStockPen, kStockBrush, kStockFont, kStockBitmap};
+    dc->textColor = RGB(0, 0, 0);
+    dc->backgroundColor = RGB(0xFF, 0xFF, 0xFF);
+    dc->backgroundMode = OPAQUE;
+    return dc;
+}
+
+}  // namespace drawing_tables
+
+// A new context drawing on a window's framebuffer, or null when the table is full.
+[[gnu::always_inline]] inline HDC AddWindowDc(HWND window, Surface& surface) {
+    DeviceContext* dc = drawing_tables::TakeDc();
+    if (dc == nullptr) {
+        return nullptr;
+    }
+    const PixelView view = ViewOf(surface);
+    dc->kind = DcKind::Window;
+    dc->writable = true;
+    dc->window = window;
+    dc->view = {view.pixels, view.width, view.height};
+    return HDC(dc->id);
+}
+
+// A new memory context, on the stock 1 x 1 bitmap, or null when the table is full.
+[[gnu::always_inline]] inline HDC AddMemoryDc() {
+    DeviceContext* dc = drawing_tables::TakeDc();
+    if (dc == nullptr) {
+        return nullptr;
+    }
+    dc->kind = DcKind::Memory;
+    dc->window = nullptr;
+    ShowBitmap(*dc, ObjectAt(drawing_tables::kStockBitmap));
+    return HDC(dc->id);
+}
+
+namespace drawing_tables {
+// A freed context's objects let go of, when they are not all stock ones (gdi_objects.cpp).
+void ReleaseAll(int pen, int brush, int font, int bitmap);
+}  // namespace drawing_tables
+
+// Lets go of the context's objects and frees it: dc is what LookUpDc found for the handle.
+[[gnu::always_inline]] inline void FreeDc(DeviceContext& dc) {
+    using namespace drawing_tables;
+    const DcObjects held = dc.selected;
+    T().dcs.Give(dc);
+    // Stock slots are 0 to 3: any other bit set in any of the four is an object to let go of.
+    static_assert(kStockCount == 4 && sizeof(DcObjects) == sizeof(std::uint64_t));
+    std::uint64_t slots;
+    std::memcpy(&slots, &held, sizeof slots);
+    if ((slots & 0xFFFCFFFCFFFCFFFCull) != 0) [[unlikely]] {
+        ReleaseAll(held.pen, held.brush, held.font, held.bitmap);
+    }
+}
+
+// Puts an object the look-ups accepted (at `slot`) into the context's field for its kind (one
+// of pen, brush, font, bitmap) and returns the handle of the one it replaces.
+[[gnu::always_inline]] inline std::uint32_t SelectSlot(std::int16_t& field, DrawingObject& object,
+                                                       int slot) {
+    using namespace drawing_tables;
+    const int oldSlot = field;
+    DrawingObject& old = ObjectAt(oldSlot);
+    const std::uint32_t previous = old.id;
+    if (oldSlot != slot) {
+        if (slot >= kStockCount) {
+            ++object.selections;
+        }
+        field = static_cast<std::int16_t>(slot);
+        Release(old, oldSlot);
+    }
+    return previous;
+}
+
+// The same for a bitmap, into a memory context, which then draws on it.
+[[gnu::always_inline]] inline std::uint32_t SelectBitmapSlot(DeviceContext& dc,
+                                                             DrawingObject& bitmap, int slot) {
+    ShowBitmap(dc, bitmap);
+    return SelectSlot(dc.selected.bitmap, bitmap, slot);
+}
+
 // The font a context draws with, or null when the program has none.
 const FontResource* DcFont(const DeviceContext& dc);
 
 namespace drawing_tables {
-// A bitmap's own copy of its catalogue pixels, taken before the first drawing into it; false
-// when it has no pixels at all.
-bool TakeOwnPixels(DrawingObject& bitmap);
+// A memory context's bitmap, made writable: its own copy of the catalogue's pixels is taken,
+// and every memory context showing it is pointed at that copy. Empty when it has no pixels.
+PixelView WritableBitmap(DeviceContext& dc);
 }  // namespace drawing_tables
 
-// What a context draws on. For writing, a bitmap first takes its own copy of its pixels.
-// An empty view when there is nothing (a destroyed window).
+// What a context draws on, for writing. An empty view when there is nothing (a destroyed
+// window).
 [[gnu::always_inline]] inline PixelView DcTarget(DeviceContext& dc) {
-    if (dc.kind == DcKind::Window) {
-        return dc.surface != nullptr ? ViewOf(*dc.surface) : PixelView{};
+    if (dc.writable) {
+        // The window's framebuffer or a bitmap's own copy: the program's own, writable memory.
+        return {const_cast<std::uint32_t*>(dc.view.pixels), dc.view.width, dc.view.height};
     }
-    DrawingObject& bitmap = ObjectAt(dc.bitmap);
-    if (!bitmap.ownsPixels && !drawing_tables::TakeOwnPixels(bitmap)) {
-        return {};
-    }
-    return {bitmap.ownPixels.get(), bitmap.width, bitmap.height};
+    return drawing_tables::WritableBitmap(dc);
 }
 [[gnu::always_inline]] inline ConstPixelView DcSource(const DeviceContext& dc) {
-    if (dc.kind == DcKind::Window) {
-        if (dc.surface == nullptr) {
-            return {};
-        }
-        PixelView view = ViewOf(*dc.surface);
-        return {view.pixels, view.width, view.height};
-    }
-    const DrawingObject& bitmap = ObjectAt(dc.bitmap);
-    const std::uint32_t* pixels = bitmap.ownsPixels ? bitmap.ownPixels.get() : bitmap.sharedPixels;
-    if (pixels == nullptr) {
-        return {};
-    }
-    return {pixels, bitmap.width, bitmap.height};
+    return dc.view;
 }
 // After drawing into a context: tells the backend when it was a window's.
 [[gnu::always_inline]] inline void DrewInto(const DeviceContext& dc) {

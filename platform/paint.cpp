@@ -12,36 +12,53 @@ namespace {
 
 constexpr COLORREF kInvalidColor = 0xFFFFFFFF;
 
-// The field of a context that holds objects of that kind, or null (a bitmap goes only into a
-// memory context).
-std::int16_t* FieldFor(DeviceContext& dc, ObjectKind kind) {
-    switch (kind) {
+// Puts an object the look-ups accepted, of the kind given, into the context; the handle of
+// the one it replaces, or 0 (a bitmap goes only into a memory context).
+template <ObjectKind kind>
+std::uint32_t PutInto(DeviceContext& dc, DrawingObject& object) {
+    if constexpr (kind == ObjectKind::Pen) {
+        return SelectSlot(dc.selected.pen, object, SlotOf(object.id));
+    } else if constexpr (kind == ObjectKind::Brush) {
+        return SelectSlot(dc.selected.brush, object, SlotOf(object.id));
+    } else if constexpr (kind == ObjectKind::Font) {
+        return SelectSlot(dc.selected.font, object, SlotOf(object.id));
+    } else {
+        static_assert(kind == ObjectKind::Bitmap);
+        return dc.kind == DcKind::Memory ? SelectBitmapSlot(dc, object, SlotOf(object.id)) : 0;
+    }
+}
+
+// Selects an object of that kind into a context; the handle of the object it replaces, or 0.
+template <ObjectKind kind>
+std::uint32_t Select(HDC handle, std::uint32_t id) {
+    DeviceContext* dc = LookUpDc(handle);
+    if (dc == nullptr) {
+        return 0;
+    }
+    DrawingObject* object = LookUpObject(id, kind);
+    return object != nullptr ? PutInto<kind>(*dc, *object) : 0;
+}
+
+// The same for an object of any kind.
+std::uint32_t SelectAny(HDC handle, std::uint32_t id) {
+    DeviceContext* dc = LookUpDc(handle);
+    DrawingObject* object = LookUpObject(id);
+    if (dc == nullptr || object == nullptr) {
+        return 0;
+    }
+    switch (object->kind) {
         case ObjectKind::Pen:
-            return &dc.pen;
+            return PutInto<ObjectKind::Pen>(*dc, *object);
         case ObjectKind::Brush:
-            return &dc.brush;
+            return PutInto<ObjectKind::Brush>(*dc, *object);
         case ObjectKind::Font:
-            return &dc.font;
+            return PutInto<ObjectKind::Font>(*dc, *object);
         case ObjectKind::Bitmap:
-            return dc.kind == DcKind::Memory ? &dc.bitmap : nullptr;
+            return PutInto<ObjectKind::Bitmap>(*dc, *object);
         case ObjectKind::Free:
             break;
     }
-    return nullptr;
-}
-
-// Selects an object of the kind wanted (Free: any kind) into a context; the handle of the
-// object it replaces, or 0.
-template <ObjectKind wanted>
-std::uint32_t Select(HDC handle, std::uint32_t id) {
-    DeviceContext* dc = LookUpDc(handle);
-    DrawingObject* object = LookUpObject(id);
-    if (dc == nullptr || object == nullptr ||
-        (wanted != ObjectKind::Free && object->kind != wanted)) {
-        return 0;
-    }
-    std::int16_t* field = FieldFor(*dc, wanted != ObjectKind::Free ? wanted : object->kind);
-    return field != nullptr ? SelectSlot(*field, SlotOf(id)) : 0;
+    return 0;
 }
 
 }  // namespace
@@ -51,7 +68,7 @@ HDC GetDC(HWND window) {
     if (surface == nullptr) {
         return nullptr;
     }
-    return AddDc(DcKind::Window, window, surface);
+    return AddWindowDc(window, *surface);
 }
 
 int ReleaseDC(HWND window, HDC handle) {
@@ -59,7 +76,7 @@ int ReleaseDC(HWND window, HDC handle) {
     if (dc == nullptr || dc->kind != DcKind::Window || dc->window != window) {
         return 0;
     }
-    FreeDc(handle, *dc);
+    FreeDc(*dc);
     return 1;
 }
 
@@ -83,7 +100,7 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
 }
 
 HDC CreateCompatibleDC(HDC /*dc*/) {
-    return AddDc(DcKind::Memory, nullptr, nullptr);
+    return AddMemoryDc();
 }
 
 BOOL DeleteDC(HDC handle) {
@@ -91,7 +108,7 @@ BOOL DeleteDC(HDC handle) {
     if (dc == nullptr || dc->kind != DcKind::Memory) {
         return FALSE;
     }
-    FreeDc(handle, *dc);
+    FreeDc(*dc);
     return TRUE;
 }
 
@@ -116,7 +133,7 @@ HBRUSH CreateSolidBrush(COLORREF color) {
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     HGDIOBJ previous;
-    previous.id = Select<ObjectKind::Free>(dc, object.id);
+    previous.id = SelectAny(dc, object.id);
     return previous;
 }
 HPEN SelectObject(HDC dc, HPEN pen) {
@@ -148,8 +165,8 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
     if (view.pixels == nullptr) {
         return FALSE;
     }
-    const DrawingObject& pen = ObjectAt(dc->pen);
-    const DrawingObject& brush = ObjectAt(dc->brush);
+    const DrawingObject& pen = ObjectAt(dc->selected.pen);
+    const DrawingObject& brush = ObjectAt(dc->selected.brush);
     std::int64_t before = (pen.penWidth - 1) / 2;  // towards smaller coordinates
     std::int64_t after = pen.penWidth / 2;         // towards larger coordinates
     std::int64_t lastX = static_cast<std::int64_t>(right) - 1;

@@ -41,9 +41,10 @@ constexpr COLORREF ColorRefFromRgb(std::uint32_t rgb) {
 
 // The surface's pixels; an empty view when the surface's buffer is smaller than its size says.
 inline PixelView ViewOf(Surface& surface) {
-    if (surface.width <= 0 || surface.height <= 0 ||
-        surface.pixels.size() <
-            static_cast<std::size_t>(surface.width) * static_cast<std::size_t>(surface.height)) {
+    // Unsigned, a negative size is far beyond any buffer.
+    const std::size_t wanted = std::size_t{static_cast<std::uint32_t>(surface.width)} *
+                               static_cast<std::uint32_t>(surface.height);
+    if (surface.pixels.size() < wanted || wanted == 0) [[unlikely]] {
         return {};
     }
     return {surface.pixels.data(), surface.width, surface.height};
@@ -110,35 +111,38 @@ void CopyRowsOf16To31Wide(std::uint32_t* out, std::size_t outStride, const std::
                           std::size_t inStride, std::size_t count, int rows);
 #endif
 
+// The ways of copying rows, by their width; each chosen once for all the rows (pixels.cpp).
+void CopyLongRows(std::uint32_t* out, std::size_t outStride, const std::uint32_t* in,
+                  std::size_t inStride, std::size_t count, int rows);  // over 64 pixels
+void CopyRowsOf32To64(std::uint32_t* out, std::size_t outStride, const std::uint32_t* in,
+                      std::size_t inStride, std::size_t count, int rows);
+void CopyRowsOf16To31(std::uint32_t* out, std::size_t outStride, const std::uint32_t* in,
+                      std::size_t inStride, std::size_t count, int rows);
+void CopyShortRows(std::uint32_t* out, std::size_t outStride, const std::uint32_t* in,
+                   std::size_t inStride, std::size_t count, int rows);  // under 16 pixels
+
 // Copies `rows` rows of count pixels, rows outStride and inStride pixels apart, between two
 // buffers that do not overlap. Short rows (a sprite's) are copied in place, where calling the
-// library costs more than the copy itself; the way is chosen once for all the rows.
-inline void CopyPixelRows(std::uint32_t* out, std::size_t outStride, const std::uint32_t* in,
-                          std::size_t inStride, std::size_t count, int rows) {
-    if (count > 64) {
-        for (int row = 0; row < rows; ++row, out += outStride, in += inStride) {
-            std::memcpy(out, in, count * sizeof(std::uint32_t));
-        }
-    } else if (count >= 32) {
-        CopyRowsFromHead<128>(out, outStride, in, inStride, count, rows);
-    } else if (count >= 16) {
+// library costs more than the copy itself; the way is chosen here, where the width is often
+// known, and the copy is a call straight to it.
+[[gnu::always_inline]] inline void CopyPixelRows(std::uint32_t* out, std::size_t outStride,
+                                                 const std::uint32_t* in, std::size_t inStride,
+                                                 std::size_t count, int rows) {
+    if (count - 16 < 16) {
 #if defined(__x86_64__)
         if (gWideMoves) {
             return CopyRowsOf16To31Wide(out, outStride, in, inStride, count, rows);
         }
 #endif
-        CopyRowsFromHead<64>(out, outStride, in, inStride, count, rows);
-    } else if (count >= 8) {
-        CopyRowsFromHead<32>(out, outStride, in, inStride, count, rows);
-    } else if (count >= 4) {
-        CopyRowsFromHead<16>(out, outStride, in, inStride, count, rows);
-    } else {
-        for (int row = 0; row < rows; ++row, out += outStride, in += inStride) {
-            for (std::size_t i = 0; i < count; ++i) {
-                out[i] = in[i];
-            }
-        }
+        return CopyRowsOf16To31(out, outStride, in, inStride, count, rows);
     }
+    if (count > 64) {
+        return CopyLongRows(out, outStride, in, inStride, count, rows);
+    }
+    if (count >= 32) {
+        return CopyRowsOf32To64(out, outStride, in, inStride, count, rows);
+    }
+    CopyShortRows(out, outStride, in, inStride, count, rows);
 }
 
 // One row of count pixels between two buffers that do not overlap.

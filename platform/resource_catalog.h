@@ -89,3 +89,9 @@ struct ResourceCatalog {
 
 // Defined by the compiled resources linked into the program.
 extern const ResourceCatalog kResourceCatalog;
+
+// The same catalogue's bitmaps by id, so that finding one is a single step:
+// kBitmapsById[id] for ids below kBitmapIdLimit, null where there is none. Larger ids are only
+// in the list.
+extern const BitmapResource* const kBitmapsById[];
+extern const int kBitmapIdLimit;

@@ -4,7 +4,6 @@
 // marked as the system font, else the first font; DialogFont the one marked for dialogs, else
 // the system font. Without fonts both are null and text draws nothing.
 #include <cstdlib>
-#include <vector>
 
 #include "platform/backend.h"
 #include "platform/internal.h"
@@ -18,61 +17,16 @@ const ResourceCatalog& Catalog() {
     return gCatalogInUse != nullptr ? *gCatalogInUse : kResourceCatalog;
 }
 
-// Ids at most this large are found through a table indexed by id; others by a scan.
-constexpr int kLargestIndexedId = 1 << 16;
-
-// The resources of one kind by id, built at the first look-up, so that a look-up is one index.
+// The first resource with that id in a list, or null.
 template <typename Resource>
-class IdIndex {
- public:
-    const Resource* Find(const Resource* resources, int count, int id) {
-        if (!built_) {
-            Build(resources, count);
+const Resource* FindById(const Resource* resources, int count, int id) {
+    for (int i = 0; resources != nullptr && i < count; ++i) {
+        if (resources[i].id == id) {
+            return &resources[i];
         }
-        if (static_cast<unsigned>(id) < byId_.size()) {
-            return byId_[static_cast<unsigned>(id)];
-        }
-        if (resources == nullptr || (id >= 0 && id <= kLargestIndexedId)) {
-            return nullptr;
-        }
-        for (int i = 0; i < count; ++i) {
-            if (resources[i].id == id) {
-                return &resources[i];
-            }
-        }
-        return nullptr;
     }
-
-    void Forget() {
-        built_ = false;
-        byId_.clear();
-    }
-
- private:
-    void Build(const Resource* resources, int count) {
-        byId_.clear();
-        for (int i = 0; resources != nullptr && i < count; ++i) {
-            const int id = resources[i].id;
-            if (id < 0 || id > kLargestIndexedId) {
-                continue;
-            }
-            if (static_cast<std::size_t>(id) >= byId_.size()) {
-                byId_.resize(static_cast<std::size_t>(id) + 1, nullptr);
-            }
-            if (byId_[id] == nullptr) {
-                byId_[id] = &resources[i];  // the first of two with one id wins
-            }
-        }
-        built_ = true;
-    }
-
-    bool built_ = false;
-    std::vector<const Resource*> byId_;
-};
-
-IdIndex<BitmapResource> gBitmapIndex;
-IdIndex<IconResource> gIconIndex;
-IdIndex<DialogResource> gDialogIndex;
+    return nullptr;
+}
 
 const FontResource* MarkedFont(bool FontResource::*mark) {
     const ResourceCatalog& catalog = Catalog();
@@ -107,24 +61,26 @@ struct FontDistance {
 
 void UseResourceCatalog(const ResourceCatalog* catalog) {
     gCatalogInUse = catalog;
-    gBitmapIndex.Forget();
-    gIconIndex.Forget();
-    gDialogIndex.Forget();
 }
 
+// Every sprite the game draws is found here: in the compiled catalogue, by its table of ids.
 const BitmapResource* FindBitmapResource(int id) {
+    if (gCatalogInUse == nullptr &&
+        static_cast<unsigned>(id) < static_cast<unsigned>(kBitmapIdLimit)) {
+        return kBitmapsById[id];
+    }
     const ResourceCatalog& catalog = Catalog();
-    return gBitmapIndex.Find(catalog.bitmaps, catalog.bitmapCount, id);
+    return FindById(catalog.bitmaps, catalog.bitmapCount, id);
 }
 
 const IconResource* FindIconResource(int id) {
     const ResourceCatalog& catalog = Catalog();
-    return gIconIndex.Find(catalog.icons, catalog.iconCount, id);
+    return FindById(catalog.icons, catalog.iconCount, id);
 }
 
 const DialogResource* FindDialogResource(int id) {
     const ResourceCatalog& catalog = Catalog();
-    return gDialogIndex.Find(catalog.dialogs, catalog.dialogCount, id);
+    return FindById(catalog.dialogs, catalog.dialogCount, id);
 }
 
 const FontResource* SystemFont() {

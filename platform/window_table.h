@@ -53,6 +53,8 @@ namespace window_table {
 extern std::vector<std::unique_ptr<WindowRecord>> gRecordsById;
 // The backend, or null (backend.cpp).
 extern Backend* gInstalledBackend;
+// ScreenChanges() (backend.cpp).
+extern std::uint64_t gScreenChanges;
 }  // namespace window_table
 
 // The live record of a handle, or null for a null, stale or other-copy handle. Looked up on
@@ -75,9 +77,7 @@ inline Backend* InstalledBackend() {
 
 // After drawing into a window surface.
 inline void NotifyScreenChanged() {
-    if (Backend* backend = InstalledBackend()) {
-        backend->ScreenChanged();
-    }
+    ++window_table::gScreenChanges;
 }
 // Live records in creation order; destroyed ones are gone.
 const std::vector<WindowRecord*>& LiveWindows();

@@ -222,3 +222,30 @@ TEST(MachineImage, ObjectsHeldAtTheCaptureComeBack) {
     EXPECT_TRUE(DeleteDC(memory));
     ResetPlatform();
 }
+
+// A window's context held at the capture draws, once put back, on the window put back: even a
+// window destroyed meanwhile, whose framebuffer is then made anew.
+TEST(MachineImage, WindowContextHeldAtTheCaptureDrawsOnTheWindowPutBack) {
+    ResetPlatform();
+    WNDCLASSW windowClass;
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.lpszClassName = L"HELD";
+    RegisterClassW(&windowClass);
+    const HWND window = CreateWindowExW(0, L"HELD", L"Held", WS_VISIBLE, 0, 0, 240, 320, nullptr,
+                                        nullptr, HINSTANCE(), nullptr);
+    ASSERT_TRUE(window);
+    const HDC dc = GetDC(window);
+    ASSERT_TRUE(dc);
+    MachineImage image;
+    CaptureMachine(&image);
+    DestroyWindow(window);
+    EXPECT_FALSE(Rectangle(dc, 0, 0, 5, 5)) << "its window is gone";
+
+    ASSERT_TRUE(RestoreMachine(image));
+    EXPECT_TRUE(Rectangle(dc, 0, 0, 5, 5));              // the default black pen and white brush
+    const std::vector<std::uint32_t> screen = Screen();  // the window's own framebuffer
+    EXPECT_EQ(screen[0], 0x000000u);
+    EXPECT_EQ(screen[2 * kClientWidth + 2], 0xFFFFFFu);
+    EXPECT_EQ(ReleaseDC(window, dc), 1);
+    ResetPlatform();
+}

@@ -54,6 +54,7 @@ bool hideOkAtInit = false;
 bool quitAtFirstTick = false;
 bool drawIntoOwnerAtTick = false;
 std::vector<std::uint32_t> composedWhileOpen;
+std::vector<std::uint32_t> pictureWhileOpen;  // ScreenPicture's, in the same moment
 
 BOOL TestDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -93,6 +94,9 @@ LRESULT OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             FillOwner(window, 0x00FF00);
             composedWhileOpen.assign(kClientWidth * kClientHeight, 0);
             ComposeScreen(composedWhileOpen.data());
+            std::vector<std::uint32_t> scratch(kClientWidth * kClientHeight);
+            const std::uint32_t* picture = ScreenPicture(scratch.data());
+            pictureWhileOpen.assign(picture, picture + scratch.size());
         }
         if (wParam == kEscapeTimer || mainTicks == endAfterTicks) {
             EndDialog(dialogHandle, endValue);
@@ -119,6 +123,7 @@ class PlatformDialog : public ::testing::Test {
         quitAtFirstTick = false;
         drawIntoOwnerAtTick = false;
         composedWhileOpen.clear();
+        pictureWhileOpen.clear();
         WNDCLASSW windowClass;
         windowClass.lpfnWndProc = OwnerProc;
         windowClass.lpszClassName = L"BOMB";
@@ -228,9 +233,15 @@ TEST_F(PlatformDialog, ShowsOverTheOwnerWhateverTheOwnerDraws) {
     EXPECT_EQ(Pixel(composedWhileOpen, POINT{button.x + 3, button.y + 3}), 0xC0C0C0u);
     EXPECT_EQ(Pixel(composedWhileOpen, POINT{size.x, 0}), 0x00FF00u);  // beside it
 
+    EXPECT_EQ(pictureWhileOpen, composedWhileOpen);
+
+    // Closed, the picture is the owner's framebuffer itself.
     std::vector<std::uint32_t> after(kClientWidth * kClientHeight);
     ComposeScreen(after.data());
     EXPECT_EQ(Pixel(after, face), 0x00FF00u);
+    std::vector<std::uint32_t> scratch(kClientWidth * kClientHeight);
+    EXPECT_EQ(ScreenPicture(scratch.data()), WindowSurface(owner)->pixels.data());
+    EXPECT_EQ(WindowSurface(owner)->pixels, after);
 }
 
 TEST_F(PlatformDialog, AnOffsetDialogIsShownAndPressedWhereItsTemplatePlacesIt) {
@@ -263,21 +274,19 @@ TEST_F(PlatformDialog, ControlsAreFoundAndSetByTheirIds) {
         bool unknownFound = true;
         BOOL setVersion = FALSE;
         BOOL setUnknown = TRUE;
-        int screenChangesBySet = 0;
+        std::uint64_t screenChangesBySet = 0;
     };
     static Checks checks;
     checks = Checks{};
-    static FakeBackend* watched;
-    watched = &backend;
     const DLGPROC proc = [](HWND dialog, UINT message, WPARAM, LPARAM) -> BOOL {
         if (message != WM_INITDIALOG) {
             return FALSE;
         }
         checks.versionFound = GetDlgItem(dialog, kVersionId) != HWND();
         checks.unknownFound = GetDlgItem(dialog, 999) != HWND();
-        const int before = watched->screenChanges;
+        const std::uint64_t before = ScreenChanges();
         checks.setVersion = SetDlgItemTextW(dialog, kVersionId, L"     Version  1.00");
-        checks.screenChangesBySet = watched->screenChanges - before;
+        checks.screenChangesBySet = ScreenChanges() - before;
         checks.setUnknown = SetDlgItemTextW(dialog, 999, L"x");
         EndDialog(dialog, 3);
         return TRUE;
@@ -287,7 +296,7 @@ TEST_F(PlatformDialog, ControlsAreFoundAndSetByTheirIds) {
     EXPECT_FALSE(checks.unknownFound);
     EXPECT_TRUE(checks.setVersion);
     EXPECT_FALSE(checks.setUnknown);
-    EXPECT_GE(checks.screenChangesBySet, 1);
+    EXPECT_GE(checks.screenChangesBySet, 1u);
 }
 
 TEST_F(PlatformDialog, NewTextIsDrawnInsideItsControlOnly) {

@@ -239,9 +239,9 @@ TEST_F(PlatformPaint, WindowContextDrawsIntoTheFramebuffer) {
 
     HDC dc = GetDC(window);
     ASSERT_TRUE(dc);
-    int changes = backend.screenChanges;
+    const std::uint64_t changes = ScreenChanges();
     Rectangle(dc, 0, 0, 240, 294);
-    EXPECT_GT(backend.screenChanges, changes);
+    EXPECT_GT(ScreenChanges(), changes);
     EXPECT_EQ(surface->pixels[0], 0x000000u);
     EXPECT_EQ(surface->pixels[293 * 240 + 239], 0x000000u);
     EXPECT_EQ(surface->pixels[100 * 240 + 100], 0xFFFFFFu);

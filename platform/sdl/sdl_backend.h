@@ -51,7 +51,6 @@ class SdlBackend final : public Backend, private EventSource {
         loop_.WaitForInput(hasDeadline, deadline);
     }
     void SleepFor(std::uint32_t ms) override { loop_.SleepFor(ms); }
-    void ScreenChanged() override { dirty_ = true; }
     void WindowCreated(HWND window, LPCWSTR className, LPCWSTR title) override;
     void WindowDestroyed(HWND window) override;
     bool OtherCopyRunning(LPCWSTR className, LPCWSTR title) override;
@@ -132,11 +131,14 @@ class SdlBackend final : public Backend, private EventSource {
     std::string title_;  // the game's, as it named its window
     ScreenPresenter presenter_;
     std::vector<std::uint32_t> frame_;
-    bool dirty_ = true;
+    bool dirty_ = true;               // the window must be drawn again whatever the picture shows
+    std::uint64_t shownChanges_ = 0;  // ScreenChanges() at the last present
     std::uint64_t lastPresentMs_ = 0;
     std::uint64_t refreshMs_ = 17;
     std::string windowError_;
 
+    std::uint64_t fetchedAtMs_ = 0;  // when the system's events were last all taken
+    bool fetchedAll_ = false;
     bool stylusDown_ = false;
     SDL_FingerID stylusFinger_ = 0;
     bool stylusIsFinger_ = false;

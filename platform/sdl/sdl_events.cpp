@@ -9,9 +9,20 @@
 #include "platform/sdl/sdl_backend_private.h"
 #include "platform/window.h"
 
+// Asking the system for its events is a handful of system calls (the display's connection, the
+// game controllers' devices), and the loop asks again and again while it works through one
+// waking: the events are fetched at most once a millisecond of the real clock, the precision
+// every input is stamped with, and a wait that ended with nothing to tell counts as a fetch.
 void SdlBackend::PumpEvents() {
+    const std::uint64_t now = SDL_GetTicks64();
+    if (fetchedAll_ && now == fetchedAtMs_) {
+        return;
+    }
+    SDL_PumpEvents();
+    fetchedAtMs_ = now;
+    fetchedAll_ = true;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         HandleEvent(event);
     }
 }
@@ -22,6 +33,8 @@ void SdlBackend::WaitEvent(std::optional<std::uint64_t> timeoutMs) {
                   ? SDL_WaitEventTimeout(
                         &event, static_cast<int>(std::min<std::uint64_t>(*timeoutMs, INT_MAX)))
                   : SDL_WaitEvent(&event);
+    fetchedAtMs_ = SDL_GetTicks64();
+    fetchedAll_ = !got;  // an event taken may have others behind it
     if (got) {
         HandleEvent(event);
     }

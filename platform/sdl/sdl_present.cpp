@@ -14,7 +14,8 @@
 #include "platform/window.h"
 
 std::optional<std::uint64_t> SdlBackend::MsUntilPresent() const {
-    if (!dirty_ || !window_ || loop_.Pacer().PausedFor(PauseReason::Hidden)) {
+    if ((!dirty_ && ScreenChanges() == shownChanges_) || !window_ ||
+        loop_.Pacer().PausedFor(PauseReason::Hidden)) {
         return std::nullopt;
     }
     std::uint64_t now = SDL_GetTicks64();
@@ -43,16 +44,21 @@ void SdlBackend::Present() {
     if (!window_) {
         return;
     }
-    ComposeScreen(frame_.data());
-    if (loop_.ShowsPaused()) {
-        DrawPausedSign(frame_.data());
-    }
-    if (menus_) {
-        if (std::optional<MenuButton> focus = menus_->Focus()) {
+    shownChanges_ = ScreenChanges();
+    const std::optional<MenuButton> focus = menus_ ? menus_->Focus() : std::nullopt;
+    if (loop_.ShowsPaused() || focus) {
+        ComposeScreen(frame_.data());
+        if (loop_.ShowsPaused()) {
+            DrawPausedSign(frame_.data());
+        }
+        if (focus) {
             DrawFocusMark(frame_.data(), focus->left, focus->top, focus->right, focus->bottom);
         }
+        presenter_.Present(frame_.data());
+    } else {
+        // Nothing over the game's picture: shown from the framebuffer itself.
+        presenter_.Present(ScreenPicture(frame_.data()));
     }
-    presenter_.Present(frame_.data());
     lastPresentMs_ = SDL_GetTicks64();
     dirty_ = false;
     if (std::FILE* trace = TraceFile()) {

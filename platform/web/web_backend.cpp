@@ -23,12 +23,13 @@ WebBackend::WebBackend(InputRecorder* recorder, ScriptFeeder* replay, bool menuK
 }
 
 void WebBackend::WaitForEvent(std::optional<std::uint64_t> timeoutMs) {
+    RequestFrameIfDrawn();
     WaitForPage(timeoutMs);
 }
 
-void WebBackend::ScreenChanged() {
-    if (!dirty_) {
-        dirty_ = true;
+void WebBackend::RequestFrameIfDrawn() {
+    if (!frameRequested_ && (wholeFrame_ || ScreenChanges() != shownChanges_)) {
+        frameRequested_ = true;
         RequestFrame();
     }
 }
@@ -40,7 +41,7 @@ void WebBackend::StylusDown(int x, int y) {
     stylusDown_ = true;
     if (menus_) {
         menus_->StylusUsed();
-        ScreenChanged();
+        ShowWholeFrame();
     }
     lastPress_ = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
     Queue(WM_LBUTTONDOWN, MK_LBUTTON, lastPress_);
@@ -55,7 +56,7 @@ void WebBackend::StylusUp() {
 
 void WebBackend::Key(bool down, UINT virtualKey) {
     if (menus_ && menus_->Key(down, virtualKey)) {
-        ScreenChanged();  // the focus mark moved
+        ShowWholeFrame();  // the focus mark moved
         return;
     }
     if (virtualKey != VK_ESCAPE) {  // the page hands the game its five keys only
@@ -90,8 +91,7 @@ void WebBackend::UseTool(Tool tool) {
 void WebBackend::PageVisible(bool visible) {
     if (visible) {
         loop_.Pacer().Resume();
-        dirty_ = false;
-        ScreenChanged();
+        ShowWholeFrame();
     } else {
         loop_.Pacer().Pause();
     }
@@ -99,23 +99,30 @@ void WebBackend::PageVisible(bool visible) {
 }
 
 const std::uint8_t* WebBackend::TakeFrame() {
-    if (!dirty_) {
+    frameRequested_ = false;
+    if (!wholeFrame_ && ScreenChanges() == shownChanges_) {
         return nullptr;
     }
-    dirty_ = false;
+    wholeFrame_ = false;
+    shownChanges_ = ScreenChanges();
     frame_.resize(static_cast<size_t>(kClientWidth) * kClientHeight);
-    ComposeScreen(frame_.data());
-    if (loop_.ShowsPaused()) {
-        DrawPausedSign(frame_.data());
-    }
-    if (menus_) {
-        if (std::optional<MenuButton> focus = menus_->Focus()) {
+    const std::uint32_t* picture = frame_.data();
+    const std::optional<MenuButton> focus = menus_ ? menus_->Focus() : std::nullopt;
+    if (loop_.ShowsPaused() || focus) {
+        ComposeScreen(frame_.data());
+        if (loop_.ShowsPaused()) {
+            DrawPausedSign(frame_.data());
+        }
+        if (focus) {
             DrawFocusMark(frame_.data(), focus->left, focus->top, focus->right, focus->bottom);
         }
+    } else {
+        picture = ScreenPicture(frame_.data());  // nothing over the game's picture: no copy
     }
     // 0x00RRGGBB to the bytes R, G, B, A of the canvas.
-    for (std::uint32_t& pixel : frame_) {
-        pixel = 0xFF000000u | (pixel & 0xFFu) << 16 | (pixel & 0xFF00u) | (pixel >> 16 & 0xFFu);
+    for (std::size_t i = 0; i < frame_.size(); ++i) {
+        const std::uint32_t pixel = picture[i];
+        frame_[i] = 0xFF000000u | (pixel & 0xFFu) << 16 | (pixel & 0xFF00u) | (pixel >> 16 & 0xFFu);
     }
     return reinterpret_cast<const std::uint8_t*>(frame_.data());
 }

@@ -32,7 +32,6 @@ class WebBackend final : public Backend, private EventSource {
         loop_.WaitForInput(hasDeadline, deadline);
     }
     void SleepFor(std::uint32_t ms) override { loop_.SleepFor(ms); }
-    void ScreenChanged() override;
 
     // What the page reports: the stylus in client pixels, a game key, whether it can be seen.
     void StylusDown(int x, int y);
@@ -54,10 +53,19 @@ class WebBackend final : public Backend, private EventSource {
     void TakeEvents() override {}
     void WaitForEvent(std::optional<std::uint64_t> timeoutMs) override;
     void TakeScreenshot() override {}  // the page has no screenshot key
-    void OverlayChanged() override { ScreenChanged(); }
-    void Rewound(std::uint64_t /*from*/, std::uint64_t /*to*/) override { ScreenChanged(); }
+    void OverlayChanged() override { ShowWholeFrame(); }
+    void Rewound(std::uint64_t /*from*/, std::uint64_t /*to*/) override { ShowWholeFrame(); }
 
     void Queue(UINT message, WPARAM wParam, LPARAM lParam);
+    // Asks the page for a frame when something was drawn since the last one and none is asked
+    // for yet: the page shows it as soon as the game hands the thread back.
+    void RequestFrameIfDrawn();
+    // The next frame is made whatever was drawn (the paused sign came or went, the focus mark
+    // moved, the machine was put back), and asked for.
+    void ShowWholeFrame() {
+        wholeFrame_ = true;
+        RequestFrameIfDrawn();
+    }
 
     PageClock clock_;
     PageCodec keyframeCodec_;
@@ -65,6 +73,8 @@ class WebBackend final : public Backend, private EventSource {
     std::optional<MenuKeys> menus_;
     bool stylusDown_ = false;
     LPARAM lastPress_ = 0;
-    bool dirty_ = false;  // drawn into since the last frame
+    std::uint64_t shownChanges_ = 0;  // ScreenChanges() at the last frame
+    bool frameRequested_ = false;
+    bool wholeFrame_ = false;  // the next frame is made whatever was drawn
     std::vector<std::uint32_t> frame_;
 };

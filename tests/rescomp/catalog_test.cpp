@@ -38,6 +38,16 @@ TEST(CompiledCatalogue, SortsBitmapsById) {
     EXPECT_EQ(kResourceCatalog.bitmaps[1].id, 9);
 }
 
+TEST(CompiledCatalogue, TableOfIdsPointsAtEachBitmapAndNothingElse) {
+    ASSERT_EQ(kBitmapIdLimit, 10);  // one past the largest id
+    for (int id = 0; id < kBitmapIdLimit; ++id) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(kBitmapsById[id], FindBitmap(id));
+    }
+    EXPECT_NE(kBitmapsById[5], nullptr);
+    EXPECT_NE(kBitmapsById[9], nullptr);
+}
+
 TEST(CompiledCatalogue, PixelArtKeepsEveryPixel) {
     const BitmapResource* tile = FindBitmap(5);
     ASSERT_NE(tile, nullptr);

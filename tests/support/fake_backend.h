@@ -92,7 +92,6 @@ class FakeBackend : public Backend {
         }
     }
 
-    void ScreenChanged() override { ++screenChanges; }
     void WindowCreated(HWND window, LPCWSTR className, LPCWSTR title) override {
         created.push_back(Created{window, className, title});
     }
@@ -121,7 +120,6 @@ class FakeBackend : public Backend {
     int waitCount = 0;
     int starvedCount = 0;
     std::vector<std::uint32_t> sleeps;
-    int screenChanges = 0;
     std::vector<Created> created;
     std::vector<HWND> destroyed;
     std::vector<std::wstring> otherCopyAsked;  // "class/title" for each question

@@ -1,5 +1,6 @@
 #include "tools/rescomp/catalog_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -116,6 +117,37 @@ void WriteBitmaps(std::ostream& out, const std::vector<LoadedBitmap>& bitmaps, b
             << ", " << bitmap.image.height << ", k" << bitmap.name << "Pixels},\n";
     }
     out << "};\n\n";
+}
+
+// The bitmaps by id, up to the largest id that a table of pointers holds well; ids beyond are
+// only in the list.
+void WriteBitmapsById(std::ostream& out, const std::vector<LoadedBitmap>& bitmaps) {
+    constexpr int kLargestIndexedId = 1 << 16;
+    std::vector<int> byId;  // the position in kBitmaps, or -1
+    for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+        const int id = bitmaps[i].id;
+        if (id < 0 || id > kLargestIndexedId) {
+            continue;
+        }
+        if (static_cast<std::size_t>(id) >= byId.size()) {
+            byId.resize(static_cast<std::size_t>(id) + 1, -1);
+        }
+        if (byId[id] < 0) {
+            byId[id] = static_cast<int>(i);
+        }
+    }
+    out << "const BitmapResource* const kBitmapsById[" << std::max<std::size_t>(byId.size(), 1)
+        << "] = {";
+    for (std::size_t id = 0; id < std::max<std::size_t>(byId.size(), 1); ++id) {
+        out << (id % 6 == 0 ? "\n    " : " ");
+        if (id < byId.size() && byId[id] >= 0) {
+            out << "&kBitmaps[" << byId[id] << "],";
+        } else {
+            out << "nullptr,";
+        }
+    }
+    out << "\n};\n"
+        << "const int kBitmapIdLimit = " << byId.size() << ";\n";
 }
 
 void WriteIcons(std::ostream& out, const std::vector<LoadedIcon>& icons) {
@@ -243,5 +275,6 @@ void WriteCatalog(std::ostream& out, const Resources& resources,
         << "    " << ListOrNull(resources.icons, "kIcons") << ",\n"
         << "    " << ListOrNull(resources.fonts, "kFonts") << ",\n"
         << "    " << ListOrNull(resources.dialogs, "kDialogs") << ",\n"
-        << "};\n";
+        << "};\n\n";
+    WriteBitmapsById(out, resources.bitmaps);
 }
