@@ -55,7 +55,8 @@ wait "$GAME_PID" || status=$?
 [ "$(cat "$WORK/full.err")" = "fuselark: recording stopped: $SMALL/game.scn: cannot write: No space left on device (the game goes on)" ] ||
     fail "the game said: $(cat "$WORK/full.err")"
 size=$(wc -c <"$WORK/kept.scn")
-if [ "$size" -le 3000 ] || [ "$size" -ge 4096 ]; then
+# Whole lines up to the page: exactly 4096 when a line happened to end on it.
+if [ "$size" -le 3000 ] || [ "$size" -gt 4096 ]; then
     fail "the recording kept $size bytes"
 fi
 [ "$(tail -c 1 "$WORK/kept.scn" | od -An -c | tr -d ' ')" = '\n' ] ||
