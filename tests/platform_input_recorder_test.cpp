@@ -257,6 +257,88 @@ TEST(InputRecorder, CutBackLeavesTheRecordingOfAGameWithoutTheCutInputs) {
     }
 }
 
+// One step of a recording: an input, or, with a line, a command of the host's own.
+struct Step {
+    std::uint64_t ms;
+    UINT message;
+    WPARAM key;
+    const char* line = nullptr;
+};
+
+void RecordSteps(InputRecorder& recorder, const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+        if (step.line != nullptr) {
+            recorder.RecordLine(step.ms, step.line);
+        } else {
+            recorder.Record(step.ms, step.message, step.key, MAKELPARAM(30, 245));
+        }
+    }
+}
+
+// A line of the host's own goes with the input that follows it: a cut back to before that
+// input cuts the line too, and leaves the file of a game that never had it; a cut back to
+// after that input keeps it.
+TEST(InputRecorder, ALineIsCutBackWithTheInputThatFollowsIt) {
+    const Step pressStart = {1000, WM_LBUTTONDOWN, 0};
+    const Step releaseStart = {1100, WM_LBUTTONUP, 0};
+    const Step set = {3000, 0, 0, "set lives 1"};
+    const Step down = {5000, WM_KEYDOWN, VK_DOWN};
+    const Step longUp = {6500, WM_KEYUP, VK_DOWN};
+    const Step up = {5400, WM_KEYUP, VK_DOWN};
+    struct Case {
+        const char* what;
+        std::vector<Step> played;
+        std::size_t cutTo;
+        std::vector<Step> playedOn;
+        std::vector<Step> straight;  // the same game played without the cut
+    };
+    const Case cases[] = {
+        {"cut back over it",
+         {pressStart, releaseStart, set, down, longUp},
+         2,
+         {down, up},
+         {pressStart, releaseStart, down, up}},
+        {"cut back after the input that follows it",
+         {pressStart, releaseStart, set, down, longUp},
+         3,
+         {up},
+         {pressStart, releaseStart, set, down, up}},
+        {"written after the last input",
+         {pressStart, releaseStart, down, longUp, set},
+         4,
+         {},
+         {pressStart, releaseStart, down, longUp}},
+    };
+    std::vector<std::string> states;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string cut = TempPath("fuselark-line-cut.scn");
+        const std::string straight = TempPath("fuselark-line-straight.scn");
+        std::ostringstream errors;
+        {
+            InputRecorder recorder(errors);
+            ASSERT_TRUE(recorder.Start(cut, 7));
+            RecordSteps(recorder, c.played);
+            EXPECT_TRUE(recorder.CutBack(c.cutTo));
+            RecordSteps(recorder, c.playedOn);
+            recorder.Finish(7000);
+        }
+        {
+            InputRecorder recorder(errors);
+            ASSERT_TRUE(recorder.Start(straight, 7));
+            RecordSteps(recorder, c.straight);
+            recorder.Finish(7000);
+        }
+        EXPECT_EQ(errors.str(), "");
+        EXPECT_EQ(ReadAll(cut), ReadAll(straight));
+        states.push_back(PlayedState(cut));
+        std::filesystem::remove(cut);
+        std::filesystem::remove(straight);
+    }
+    // The line kept is what makes that game another.
+    EXPECT_NE(states[1], states[0]);
+}
+
 // A pipe cannot be cut: said once, recording stops, and the game goes on.
 TEST(InputRecorder, CuttingBackAPipeStopsTheRecording) {
     Fifo fifo;

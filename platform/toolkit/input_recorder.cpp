@@ -133,11 +133,23 @@ void InputRecorder::Record(std::uint64_t ms, UINT message, WPARAM wParam, LPARAM
         default:
             return;
     }
+    if (WriteLine(ms, command)) {
+        inputEnds_.push_back(end_);
+    }
+}
+
+void InputRecorder::RecordLine(std::uint64_t ms, const std::string& command) {
+    if (fd_ >= 0) {
+        WriteLine(ms, command);
+    }
+}
+
+bool InputRecorder::WriteLine(std::uint64_t ms, const std::string& command) {
     if (const int error = Write("at " + std::to_string(ms) + "\n" + command + "\n")) {
         Stop("cannot write", Reason(error), Brief(error));
-        return;
+        return false;
     }
-    inputEnds_.push_back(end_);
+    return true;
 }
 
 void InputRecorder::Finish(std::uint64_t ms) {

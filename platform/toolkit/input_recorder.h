@@ -1,7 +1,7 @@
 // A game's inputs written as a script (the desktop's --record, the web page's recording) that
 // the headless runner and the replays play back: a comment, the seed, then `at MS` and the
 // input command for each input, in the order and at the logical time the game received it,
-// and `at MS` when the game ends.
+// and `at MS` when the game ends. A host may put lines of its own in between (RecordLine).
 //
 // Promises:
 // - The file holds whole lines only: each input goes out in one write, and one that fails
@@ -37,16 +37,21 @@ class InputRecorder {
     // One input message as it entered the queue at logical time ms.
     void Record(std::uint64_t ms, UINT message, WPARAM wParam, LPARAM lParam);
 
+    // A command of the host's own at logical time ms (a test player's `set`): `at MS` and the
+    // command (one line), written whole. It goes with the input that follows it: CutBack(n)
+    // cuts the lines written after the n-th input.
+    void RecordLine(std::uint64_t ms, const std::string& command);
+
     // The logical time the game ended at, so that a replay runs as long; closes the file.
     void Finish(std::uint64_t ms);
 
     // How many inputs the file holds.
     std::size_t Inputs() const { return inputEnds_.size(); }
 
-    // Cuts the file back to its header, its seed and its first `inputs` inputs; the next
-    // Record writes after them. False when recording has stopped or `inputs` is more than
-    // Inputs() (nothing changes then), or when the file cannot be cut, which is reported and
-    // stops the recording: a pipe cannot be.
+    // Cuts the file back to its header, its seed and its first `inputs` inputs, without the
+    // lines recorded after the last of them; the next Record writes after them. False when
+    // recording has stopped or `inputs` is more than Inputs() (nothing changes then), or when the
+    // file cannot be cut, which is reported and stops the recording: a pipe cannot be.
     bool CutBack(std::size_t inputs);
 
     bool Recording() const { return fd_ >= 0; }
@@ -62,6 +67,8 @@ class InputRecorder {
  private:
     // Writes whole lines at the end of the file; the error when it cannot, the file as it was.
     int Write(const std::string& text);
+    // `at MS` and a command; false (reported, recording stopped) when it cannot be written.
+    bool WriteLine(std::uint64_t ms, const std::string& command);
     // Stops recording: what could not be done, the reason in full and in brief.
     void Stop(const std::string& what, const std::string& reason, const std::string& brief);
     void Close();
