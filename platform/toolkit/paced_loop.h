@@ -100,6 +100,8 @@ class PacedLoop {
         return pacer_.PausedFor(PauseReason::Player) || pacer_.PausedFor(PauseReason::Unfocused);
     }
     const RewindHistory* History() const { return history_.get(); }
+    // A rewind is playing the game on at full speed to the moment gone back to.
+    bool RewindUnderWay() const { return catchUp_.has_value(); }
 
     ClockPacer& Pacer() { return pacer_; }
     const ClockPacer& Pacer() const { return pacer_; }

@@ -30,13 +30,24 @@ void RewindHistory::Keep(const KeyframeLoop& loop, const MachineImage& image) {
     }
 }
 
+const RewindHistory::Kept& RewindHistory::KeyframeFor(std::uint64_t target) const {
+    auto after = std::upper_bound(keyframes_.begin(), keyframes_.end(), target,
+                                  [](std::uint64_t t, const Kept& k) { return t < k.loop.clock; });
+    return after == keyframes_.begin() ? keyframes_.front() : *std::prev(after);
+}
+
+std::optional<std::uint64_t> RewindHistory::StartOf(std::uint64_t target) const {
+    if (keyframes_.empty()) {
+        return std::nullopt;
+    }
+    return KeyframeFor(target).loop.clock;
+}
+
 bool RewindHistory::GoBack(std::uint64_t target, Start* start) const {
     if (keyframes_.empty()) {
         return false;
     }
-    auto after = std::upper_bound(keyframes_.begin(), keyframes_.end(), target,
-                                  [](std::uint64_t t, const Kept& k) { return t < k.loop.clock; });
-    const Kept& from = after == keyframes_.begin() ? keyframes_.front() : *std::prev(after);
+    const Kept& from = KeyframeFor(target);
     if (!codec_.Unpack(from.packed, &start->image)) {
         return false;
     }

@@ -79,6 +79,8 @@ class RewindHistory {
         std::vector<ScriptInput> inputs;
     };
     bool GoBack(std::uint64_t target, Start* start) const;
+    // The game time of the keyframe a rewind to `target` starts from; none without keyframes.
+    std::optional<std::uint64_t> StartOf(std::uint64_t target) const;
     // The machine went back to a keyframe: the inputs after it are forgotten (they are
     // delivered again as the game is played on to where the rewind goes).
     void ForgetInputsFrom(std::size_t inputs);
@@ -97,6 +99,8 @@ class RewindHistory {
         KeyframeLoop loop;
         std::vector<std::uint8_t> packed;
     };
+    // The keyframe a rewind to `target` starts from; there must be one.
+    const Kept& KeyframeFor(std::uint64_t target) const;
 
     KeyframeCodec& codec_;
     std::deque<Kept> keyframes_;

@@ -5,6 +5,7 @@
 
 #include "app/game_state.h"
 #include "board/board_model.h"
+#include "platform/machine.h"
 #include "platform/platform.h"
 
 namespace {
@@ -15,15 +16,23 @@ constexpr UINT kOtherKeys[] = {0x1B, 0x20, 0x41, 0x5A, 0x10, 0x09};
 constexpr int kDirectionButtonX[] = {0, 26, 51, 76};
 constexpr int kBombButtonX = 101;
 constexpr int kQuitButtonX = 126;
+// The most presses of the rewind key at once.
+constexpr int kMostPresses = 8;
 
 }  // namespace
 
-RandomPlayer::RandomPlayer(std::uint64_t seed, std::uint64_t endMs, std::ostream& script,
-                           std::function<std::string()> check)
+RandomPlayer::RandomPlayer(std::uint64_t seed, std::uint64_t endMs, InputRecorder& recorder,
+                           Hooks hooks)
     : state_(seed * 0x9E3779B97F4A7C15ull + 1),
       endMs_(endMs),
-      script_(script),
-      check_(std::move(check)) {}
+      recorder_(recorder),
+      hooks_(std::move(hooks)),
+      seenFuseTimerId_(GameState{}.fuseTimerId),
+      seenScreen_(GameState{}.screenState),
+      seenLives_(GameState{}.lives),
+      loop_(*this, *this, &recorder, nullptr) {
+    loop_.EnablePractice(codec_);
+}
 
 // splitmix64: the player's own numbers, apart from the game's Random.
 std::uint32_t RandomPlayer::Next() {
@@ -33,65 +42,234 @@ std::uint32_t RandomPlayer::Next() {
     return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 32);
 }
 
+std::size_t RandomPlayer::HistoryBytes() const {
+    return loop_.History() != nullptr ? loop_.History()->Bytes() : 0;
+}
+
+void RandomPlayer::Quit(int status) {
+    if (!quitAsked_) {
+        quitAsked_ = true;
+        PostQuitMessage(status);
+    }
+}
+
 void RandomPlayer::Fail(const std::string& problem) {
     if (failure_.empty()) {
         failure_ = problem;
         // The replay plays on to the moment of the failure.
-        script_ << "at " << LogicalNow() << "\n";
-        script_.flush();
+        recorder_.Finish(LogicalNow());
     }
-    if (!quitAsked_) {
-        quitAsked_ = true;
-        PostQuitMessage(1);
-    }
+    Quit(1);
 }
 
 void RandomPlayer::SleepFor(std::uint32_t ms) {
-    AdvanceClockTo(LogicalNow() + ms);
+    if (!quitAsked_) {
+        loop_.SleepFor(ms);
+    }
 }
 
 void RandomPlayer::WaitForInput(bool hasDeadline, std::uint64_t deadline) {
     if (quitAsked_) {
         return;
     }
-    if (std::string problem = check_(); !problem.empty()) {
+    if (std::string problem = hooks_.check(); !problem.empty()) {
         Fail(problem);
         return;
     }
-    PutEnemyInTheBlast();
     const std::uint64_t now = LogicalNow();
-    const std::uint64_t target = std::min(std::max(now, nextActionMs_), endMs_);
-    if (hasDeadline && deadline <= target) {
-        AdvanceClockTo(deadline);
+    if (now >= endMs_ && !loop_.RewindUnderWay() && (!hasDeadline || deadline > now)) {
+        // Time is up, once the ticks due now are handled (as a replay's last `at` has them).
+        recorder_.Finish(now);
+        Quit(0);
         return;
     }
-    AdvanceClockTo(target);
-    if (target >= endMs_) {
-        script_ << "at " << endMs_ << "\n";
-        script_.flush();
-        quitAsked_ = true;
-        PostQuitMessage(0);
-        return;
-    }
-    Act();
+    // The loop wakes the game at the end of its time too.
+    const std::uint64_t end = std::max(endMs_, now);
+    waiting_ = true;
+    somethingDue_ = hasDeadline && deadline <= end;
+    hasDeadline_ = true;
+    deadline_ = hasDeadline ? std::min(deadline, end) : end;
+    loop_.WaitForInput(hasDeadline_, deadline_);
+    waiting_ = false;
 }
 
-void RandomPlayer::Give(const std::string& line, UINT message, WPARAM wParam, LPARAM lParam) {
-    script_ << "at " << LogicalNow() << "\n" << line << "\n";
-    script_.flush();
+bool RandomPlayer::InputEntersNow() {
+    return !hasDeadline_ || std::max(LogicalNow(), loop_.Pacer().Reached()) < deadline_;
+}
+
+bool RandomPlayer::WillAct() const {
+    // While the game sleeps only a paused one needs the player: to step or to go on.
+    return !quitAsked_ && (waiting_ || PausedByPlayer());
+}
+
+void RandomPlayer::WaitForEvent(std::optional<std::uint64_t> timeoutMs) {
+    std::optional<std::uint64_t> wake;
+    if (timeoutMs) {
+        wake = realMs_ + *timeoutMs;
+    }
+    if (WillAct()) {
+        const std::uint64_t act = std::max(realMs_, nextActionMs_);
+        wake = wake ? std::min(*wake, act) : act;
+    }
+    if (!wake) {
+        // Nothing would ever come: end the game rather than wait for ever.
+        Fail("the game waits for an event that never comes");
+        if (PausedByPlayer()) {
+            loop_.TogglePause();
+        }
+        loop_.QueueClose();
+        return;
+    }
+    realMs_ = *wake;  // the loop takes what comes then
+}
+
+void RandomPlayer::TakeEvents() {
+    if (quitAsked_) {
+        return;
+    }
+    // A write goes out just before an input that enters at this very wait, so that no keyframe
+    // comes between them: a rewind to a keyframe before it cuts both from the recording, and
+    // one after it keeps both.
+    writesAllowed_ = waiting_ && MachineAtRest() && !PausedByPlayer() && InputEntersNow();
+    if (writesAllowed_ && PutEnemyInTheBlast()) {
+        ActGivingInput();
+        return;
+    }
+    if (realMs_ < nextActionMs_ || !WillAct() || (waiting_ && !InputEntersNow())) {
+        return;  // at a wait, a tick due first is handled first
+    }
+    NoteLosses();
+    if (PausedByPlayer()) {
+        PlayPaused();
+    } else if (!PressATool()) {
+        Act();
+    }
+}
+
+void RandomPlayer::Rewound(std::uint64_t from, std::uint64_t to) {
+    std::erase_if(writes_, [to](std::uint64_t at) { return at > to; });
+    ++tools_.rewinds;
+    seenFuseTimerId_ = game.fuseTimerId;
+    seenScreen_ = game.screenState;
+    seenLives_ = game.lives;
+    if (hooks_.rewound) {
+        hooks_.rewound(from, to);
+    }
+}
+
+// A player practising goes back, now and then, just after losing a life or a game.
+void RandomPlayer::NoteLosses() {
+    if (game.fuseTimerId != seenFuseTimerId_ && Chance(10)) {
+        rewindAfterLoss_ = 1 + Below(3);
+    }
+    if (seenScreen_ == kScreenPlaying && game.screenState == kScreenTitle && game.lives == 3 &&
+        seenLives_ != 3 && Chance(45)) {
+        rewindAfterLoss_ = 2 + Below(3);
+    }
+    seenFuseTimerId_ = game.fuseTimerId;
+    seenScreen_ = game.screenState;
+    seenLives_ = game.lives;
+}
+
+// A rewind may not land after one of the player's writes when it starts from a keyframe taken
+// before it: played on from there, the game lacks the write (and so does the recording, cut
+// back with it), while the keyframes taken after the write, still kept, have it. So the player
+// goes back further, over the write, or not at all.
+int RandomPlayer::PressesClearOfWrites(int presses) const {
+    const std::uint64_t now = LogicalNow();
+    // Pressed elsewhere, it acts at the next wait at rest, later but before any further write.
+    const bool actsNow = waiting_ && MachineAtRest();
+    for (; presses <= kMostPresses; ++presses) {
+        const std::uint64_t back = kRewindMs * static_cast<std::uint64_t>(presses);
+        const std::uint64_t target = now > back ? now - back : 0;
+        const std::optional<std::uint64_t> from = loop_.History()->StartOf(target);
+        if (!from) {
+            return 0;
+        }
+        const std::uint64_t until = actsNow ? target : now;
+        if (std::none_of(writes_.begin(), writes_.end(),
+                         [&](std::uint64_t at) { return at >= *from && at <= until; })) {
+            return presses;
+        }
+        if (target == 0) {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+void RandomPlayer::GoBack(int presses) {
+    // Several presses at once go back further, as a held key does.
+    for (int i = PressesClearOfWrites(presses); i > 0; --i) {
+        loop_.Rewind();
+    }
+    HoldLater(0, 500);
+}
+
+bool RandomPlayer::PressATool() {
+    if (rewindAfterLoss_ > 0) {
+        GoBack(std::exchange(rewindAfterLoss_, 0));
+        return true;
+    }
+    const int r = Below(1000);
+    if (r < 10) {
+        loop_.TogglePause();
+        ++tools_.pauses;
+    } else if (r < 14) {
+        loop_.Step();  // which pauses a running game
+        ++tools_.pauses;
+    } else if (r < 17) {
+        GoBack(Chance(70) ? 1 : 2 + Below(4));
+        return true;
+    } else {
+        return false;
+    }
+    HoldLater(0, 1500);
+    return true;
+}
+
+// Paused: steps, a few in a row, input at the frozen instant, a rewind (the game stays paused),
+// or on again.
+void RandomPlayer::PlayPaused() {
+    // A step goes on to the next instant something falls due; the end of the player's time
+    // is not one.
+    if (waiting_ && !somethingDue_) {
+        stepsLeft_ = 0;
+    }
+    if (stepsLeft_ > 0) {
+        --stepsLeft_;
+        loop_.Step();
+        ++tools_.steps;
+        HoldLater(0, 400);
+        return;
+    }
+    const int r = Below(100);
+    if (r < 45 && (!waiting_ || somethingDue_)) {
+        stepsLeft_ = 2 + Below(6);
+        HoldLater(0, 300);
+    } else if (r < 65 && waiting_) {
+        Act();
+    } else if (r < 72 && waiting_) {
+        GoBack(1 + Below(2));
+    } else {
+        loop_.TogglePause();
+        HoldLater(0, 300);
+    }
+}
+
+void RandomPlayer::Give(UINT message, WPARAM wParam, LPARAM lParam) {
     ++inputs_;
-    PostInput(MainWindow(), message, wParam, lParam);
+    loop_.QueueInput(message, wParam, lParam);
 }
 
 void RandomPlayer::Press(int x, int y) {
     lastX_ = x;
     lastY_ = y;
-    Give("press " + std::to_string(x) + " " + std::to_string(y), WM_LBUTTONDOWN, MK_LBUTTON,
-         MAKELPARAM(x, y));
+    Give(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
 }
 
 void RandomPlayer::Release() {
-    Give("release", WM_LBUTTONUP, 0, MAKELPARAM(lastX_, lastY_));
+    Give(WM_LBUTTONUP, 0, MAKELPARAM(lastX_, lastY_));
 }
 
 void RandomPlayer::Tap(int x, int y) {
@@ -100,17 +278,18 @@ void RandomPlayer::Tap(int x, int y) {
 }
 
 void RandomPlayer::Key(UINT key, bool down) {
-    Give(std::string(down ? "keydown " : "keyup ") + std::to_string(key),
-         down ? WM_KEYDOWN : WM_KEYUP, key, 0);
+    Give(down ? WM_KEYDOWN : WM_KEYUP, key, 0);
 }
 
-void RandomPlayer::Set(const char* field, int value) {
-    script_ << "at " << LogicalNow() << "\nset " << field << " " << value << "\n";
-    script_.flush();
+void RandomPlayer::Set(const std::string& field, int value) {
+    recorder_.RecordLine(LogicalNow(), "set " + field + " " + std::to_string(value));
+    if (writes_.empty() || writes_.back() != LogicalNow()) {
+        writes_.push_back(LogicalNow());
+    }
 }
 
 void RandomPlayer::HoldLater(int minMs, int maxMs) {
-    nextActionMs_ = LogicalNow() + static_cast<std::uint64_t>(minMs + Below(maxMs - minMs + 1));
+    nextActionMs_ = realMs_ + static_cast<std::uint64_t>(minMs + Below(maxMs - minMs + 1));
 }
 
 // A burning bomb about to go off: now and then an enemy is put in its right-hand band (when that
@@ -133,8 +312,8 @@ bool RandomPlayer::PutEnemyInTheBlast() {
 
 void RandomPlayer::SetEnemy(int slot, int x, int y) {
     const std::string index = "[" + std::to_string(slot) + "]";
-    Set(("enemyX" + index).c_str(), x);
-    Set(("enemyY" + index).c_str(), y);
+    Set("enemyX" + index, x);
+    Set("enemyY" + index, y);
     game.enemyX[slot] = x;
     game.enemyY[slot] = y;
 }
@@ -144,8 +323,8 @@ void RandomPlayer::SetEnemy(int slot, int x, int y) {
 void RandomPlayer::StandOnTheDoor() {
     for (int slot = 0; slot < 3; ++slot) {
         const std::string index = "[" + std::to_string(slot) + "]";
-        Set(("enemyX" + index).c_str(), 1000);
-        Set(("placements[" + std::to_string(kEnemyEntry + slot) + "]").c_str(), 0);
+        Set("enemyX" + index, 1000);
+        Set("placements[" + std::to_string(kEnemyEntry + slot) + "]", 0);
         game.enemyX[slot] = 1000;
         game.placements[kEnemyEntry + slot] = 0;
     }
@@ -164,6 +343,14 @@ void RandomPlayer::StandOnTheDoor() {
     game.playerY = y;
 }
 
+void RandomPlayer::ChooseALevel() {
+    const int level = 1 + Below(3);
+    Set("level", level);
+    Set("enemyInterval", level == 1 ? 11 : 3);
+    game.level = level;
+    game.enemyInterval = static_cast<std::uint16_t>(level == 1 ? 11 : 3);
+}
+
 void RandomPlayer::PlayOnThePad() {
     if (walkAwayPending_) {
         // Away from the bomb just laid, as a player would.
@@ -174,8 +361,9 @@ void RandomPlayer::PlayOnThePad() {
         HoldLater(300, 1000);
         return;
     }
-    if (Chance(1)) {
+    if (writesAllowed_ && Chance(1)) {
         StandOnTheDoor();
+        Release();  // letting go of the pad there: the writes go out with an input
         HoldLater(0, 3000);
         return;
     }
@@ -215,6 +403,14 @@ void RandomPlayer::PlayOnThePad() {
     }
 }
 
+// What the player does next, brought forward, until it gives an input.
+void RandomPlayer::ActGivingInput() {
+    const std::uint64_t before = inputs_;
+    while (inputs_ == before) {
+        Act();
+    }
+}
+
 void RandomPlayer::Act() {
     if (tapReleasePending_) {
         tapReleasePending_ = false;
@@ -246,13 +442,9 @@ void RandomPlayer::Act() {
     const int r = Below(100);
     switch (game.screenState) {
         case kScreenTitle:
-            if (r < 6) {
-                const int level = 1 + Below(3);
-                Set("level", level);
-                Set("enemyInterval", level == 1 ? 11 : 3);
-                game.level = level;
-                game.enemyInterval = static_cast<std::uint16_t>(level == 1 ? 11 : 3);
-                HoldLater(0, 100);
+            if (r < 6 && writesAllowed_) {
+                ChooseALevel();
+                Tap(7 + Below(53), 235 + Below(23));  // and start it
             } else if (r < 70) {
                 Tap(7 + Below(53), 235 + Below(23));
             } else if (r < 80) {

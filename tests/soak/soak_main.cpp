@@ -1,6 +1,7 @@
-// fuselark_soak: long unattended games by a seeded random player, with the game's invariants
-// (tests/support/game_invariants.h) checked after every message, the heap watched for growth,
-// and each game replayed from its recording by the headless runner to the same end state.
+// fuselark_soak: long unattended games by a seeded random player, who also pauses, steps and
+// goes back with the practice tools, with the game's invariants (tests/support/game_invariants.h)
+// checked after every message, the heap watched for growth, and each game replayed from its
+// recording by the headless runner to the same end state.
 //
 //   fuselark_soak [--seeds FIRST-LAST] [--minutes M] [--keep DIR]
 //   fuselark_soak --replay FILE
@@ -13,10 +14,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <malloc.h>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_state.h"
@@ -24,8 +27,10 @@
 #include "platform/backend.h"
 #include "platform/headless/runner.h"
 #include "platform/inspect.h"
+#include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/random.h"
+#include "platform/toolkit/input_recorder.h"
 #include "platform/toolkit/state_dump.h"
 #include "support/game_invariants.h"
 #include "tests/soak/random_player.h"
@@ -61,39 +66,79 @@ std::string replayFailure;
 std::uint64_t warmUpEndMs = 0;
 std::size_t heapAfterWarmUp = 0;
 
-// What happened in a game, to tell how much of the game the player reached.
+// What happened in a game, to tell how much of the game the player reached: every stretch
+// played counts, those gone back over too (once: not as a rewind plays them again).
 struct Events {
     int kills = 0;
     int livesLost = 0;
     int gamesOver = 0;
     int levelsCompleted = 0;
+    int rewindsOverALifeLost = 0;
+    int rewindsOverAGameOver = 0;
+    // When the lives and games lost in the game as it now stands were seen lost.
+    std::vector<std::uint64_t> lifeLostAt;
+    std::vector<std::uint64_t> gameOverAt;
 };
 Events events;
 GameState last;
 
-void CountEvents() {
-    if (game.score > last.score) {
-        events.kills += (game.score - last.score) / 100;
-    }
-    events.livesLost += game.fuseTimerId != last.fuseTimerId;
-    events.gamesOver += last.screenState == kScreenPlaying && game.screenState == kScreenTitle &&
-                        game.lives == 3 && last.lives != 3;
-    events.levelsCompleted +=
-        last.screenState != kScreenContinue && game.screenState == kScreenContinue;
+void NoteTheRecord() {
     last.score = game.score;
     last.fuseTimerId = game.fuseTimerId;
     last.screenState = game.screenState;
     last.lives = game.lives;
 }
 
-std::string CheckEverything() {
-    CountEvents();
-    std::string problem = CheckGameInvariants();
-    if (!problem.empty()) {
-        return problem;
+void CountEvents() {
+    if (game.score > last.score) {
+        events.kills += (game.score - last.score) / 100;
     }
-    if (LogicalNow() >= warmUpEndMs) {
-        const std::size_t heap = HeapInUse();
+    if (game.fuseTimerId != last.fuseTimerId) {
+        ++events.livesLost;
+        events.lifeLostAt.push_back(LogicalNow());
+    }
+    if (last.screenState == kScreenPlaying && game.screenState == kScreenTitle && game.lives == 3 &&
+        last.lives != 3) {
+        ++events.gamesOver;
+        events.gameOverAt.push_back(LogicalNow());
+    }
+    events.levelsCompleted +=
+        last.screenState != kScreenContinue && game.screenState == kScreenContinue;
+    NoteTheRecord();
+}
+
+// Forgets what came after `to`; whether there was any.
+bool Undo(std::vector<std::uint64_t>* times, std::uint64_t to) {
+    const auto after = std::upper_bound(times->begin(), times->end(), to);
+    const bool any = after != times->end();
+    times->erase(after, times->end());
+    return any;
+}
+
+void CountRewind(std::uint64_t /*from*/, std::uint64_t to) {
+    events.rewindsOverALifeLost += Undo(&events.lifeLostAt, to);
+    events.rewindsOverAGameOver += Undo(&events.gameOverAt, to);
+    NoteTheRecord();
+}
+
+// The record was checked after the message last handled, and nothing has run since.
+bool checkedAfterMessage = false;
+
+std::string CheckEverything() {
+    // A rewind plays again what was played and counted.
+    if (!player->RewindUnderWay()) {
+        CountEvents();
+    }
+    // A wait at rest right after a message sees the record that message left, checked then.
+    if (!std::exchange(checkedAfterMessage, false) || !MachineAtRest()) {
+        if (std::string problem = CheckGameInvariants(); !problem.empty()) {
+            return problem;
+        }
+    }
+    // At rest: an open dialog's surface is the dialog's, given back as it closes.
+    if (LogicalNow() >= warmUpEndMs && MachineAtRest()) {
+        // The rewind history grows with the game: the rest of the heap may not.
+        const std::size_t heap = HeapInUse() - player->HistoryBytes();
         if (heapAfterWarmUp == 0) {
             heapAfterWarmUp = heap;
         } else if (heap > heapAfterWarmUp + kHeapGrowthAllowed) {
@@ -114,6 +159,7 @@ int SoakProgram() {
     while (GetMessageW(&message, nullptr, 0, 0)) {
         DispatchMessageW(&message);
         TranslateMessage(&message);
+        checkedAfterMessage = true;
         if (std::string problem = CheckGameInvariants(); !problem.empty()) {
             if (player) {
                 player->Fail(problem);
@@ -186,27 +232,33 @@ bool ParseOptions(int argc, char** argv, Options* options) {
     return true;
 }
 
+// What a game did, for its summary line.
+struct Played {
+    std::uint64_t inputs = 0;
+    RandomPlayer::ToolUse tools;
+};
+
 // Plays one game; returns an empty string or what went wrong.
 std::string SoakOne(std::uint64_t seed, std::uint64_t endMs, const std::filesystem::path& path,
-                    std::string* endState, std::uint64_t* inputs) {
-    std::ofstream script(path);
-    if (!script) {
+                    std::string* endState, Played* played) {
+    InputRecorder recorder(std::cerr);
+    if (!recorder.Start(path.string(), seed)) {
         return "cannot write " + path.string();
     }
-    script << "# A game of the random player, seed " << seed << ".\nseed " << seed << "\n";
-    RandomPlayer random(seed, endMs, script, CheckEverything);
+    ResetPlatform();
+    RandomPlayer random(seed, endMs, recorder, {CheckEverything, CountRewind});
     player = &random;
     warmUpEndMs = endMs / 10;
     heapAfterWarmUp = 0;
     events = Events{};
     last = GameState{};
-    ResetPlatform();
     InstallBackend(&random);
     SeedRandom(seed);
     SoakProgram();
     InstallBackend(nullptr);
     player = nullptr;
-    *inputs = random.Inputs();
+    played->inputs = random.Inputs();
+    played->tools = random.Tools();
     *endState = PlayState();
     return random.Failure();
 }
@@ -269,6 +321,11 @@ std::string ReplayOne(const std::filesystem::path& path, const std::string& endS
 }  // namespace
 
 int main(int argc, char** argv) {
+#if !defined(__SANITIZE_ADDRESS__)
+    // Large blocks (the keyframes of the rewind history) come from the heap too, not from
+    // mappings of their own, so that the heap's count in use holds every block.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+#endif
     Options options;
     if (!ParseOptions(argc, argv, &options)) {
         return 2;
@@ -281,8 +338,8 @@ int main(int argc, char** argv) {
     for (std::uint64_t seed = options.firstSeed; seed <= options.lastSeed; ++seed) {
         const std::filesystem::path path = options.keep / ("soak-" + std::to_string(seed) + ".scn");
         std::string endState;
-        std::uint64_t inputs = 0;
-        std::string problem = SoakOne(seed, endMs, path, &endState, &inputs);
+        Played played;
+        std::string problem = SoakOne(seed, endMs, path, &endState, &played);
         const std::uint64_t reached = LogicalNow();
         if (problem.empty()) {
             problem = ReplayOne(path, endState);
@@ -298,11 +355,13 @@ int main(int argc, char** argv) {
             continue;
         }
         std::printf(
-            "seed %llu: %llu ms of play, %llu inputs, %d enemies destroyed, %d lives lost, %d "
+            "seed %llu: %llu ms of play, %llu inputs, %d pauses, %d steps, %d rewinds (%d back "
+            "over a life lost, %d over a game over), %d enemies destroyed, %d lives lost, %d "
             "games over, %d levels completed; all held\n",
             static_cast<unsigned long long>(seed), static_cast<unsigned long long>(reached),
-            static_cast<unsigned long long>(inputs), events.kills, events.livesLost,
-            events.gamesOver, events.levelsCompleted);
+            static_cast<unsigned long long>(played.inputs), played.tools.pauses, played.tools.steps,
+            played.tools.rewinds, events.rewindsOverALifeLost, events.rewindsOverAGameOver,
+            events.kills, events.livesLost, events.gamesOver, events.levelsCompleted);
         if (std::getenv("FUSELARK_SOAK_KEEP") == nullptr) {
             std::filesystem::remove(path);
         }

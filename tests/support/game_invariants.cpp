@@ -1,7 +1,8 @@
 #include "support/game_invariants.h"
 
+#include <array>
 #include <cstring>
-#include <set>
+#include <utility>
 
 #include "app/game_state.h"
 #include "board/board_model.h"
@@ -9,6 +10,7 @@
 namespace {
 
 constexpr int kDestroyedX = 1000;
+constexpr int kTiles = kBoardRows * kBoardColumns;
 
 std::string Field(const char* name, int value) {
     return std::string(name) + " = " + std::to_string(value);
@@ -71,13 +73,13 @@ std::string CheckPositions() {
 }
 
 std::string CheckPlacements() {
-    std::set<int> seen;
+    std::array<bool, kTiles + 1> seen = {};
     for (int i = 0; i < kPlacementCount; ++i) {
         const int n = game.placements[i];
         if (n == 0) {
             continue;
         }
-        if (n < 1 || n > kBoardRows * kBoardColumns || !seen.insert(n).second) {
+        if (n < 1 || n > kTiles || std::exchange(seen[n], true)) {
             return Field("placements entry", i) + " holds " + std::to_string(n) +
                    " (out of range or twice)";
         }
@@ -124,16 +126,24 @@ std::string CheckCounters() {
     return {};
 }
 
-// What a tile of the grid must hold: 2 solid, 0 free, -1 either.
-int ExpectedTileValue(int row, int col, int bombTile, bool bombBurning) {
-    const int n = TileNumberOf(row, col);
-    if (IsPillar(row, col) || (bombBurning && n == bombTile)) {
-        return kSolid;
-    }
+// Which tiles (by number) hold a brick other than the door's.
+std::array<bool, kTiles + 1> BrickTiles() {
+    std::array<bool, kTiles + 1> bricks = {};
     for (int i = 0; i < kBrickCount; ++i) {
-        if (i != kDoorEntry && game.placements[i] == n) {
-            return kSolid;
+        const int n = game.placements[i];
+        if (i != kDoorEntry && n >= 1 && n <= kTiles) {
+            bricks[n] = true;
         }
+    }
+    return bricks;
+}
+
+// What a tile of the grid must hold: 2 solid, 0 free, -1 either.
+int ExpectedTileValue(int row, int col, const std::array<bool, kTiles + 1>& bricks, int bombTile,
+                      bool bombBurning) {
+    const int n = TileNumberOf(row, col);
+    if (IsPillar(row, col) || (bombBurning && n == bombTile) || bricks[n]) {
+        return kSolid;
     }
     return n == game.placements[kDoorEntry] || n == bombTile ? -1 : 0;
 }
@@ -146,10 +156,11 @@ std::string Where(int row, int col) {
 std::string CheckGrid() {
     const int bombTile = TileNumberAtPixel(game.bombX, game.bombY);
     const bool bombBurning = game.bombReady == 0 && game.fuseCount >= 1;
+    const std::array<bool, kTiles + 1> bricks = BrickTiles();
     std::int32_t expected[kGridCells] = {};
     for (int row = 0; row < kBoardRows; ++row) {
         for (int col = 0; col < kBoardColumns; ++col) {
-            int value = ExpectedTileValue(row, col, bombTile, bombBurning);
+            int value = ExpectedTileValue(row, col, bricks, bombTile, bombBurning);
             const int actual = game.grid[row * kTileCells][col * kTileCells];
             if (value < 0) {
                 value = actual;
