@@ -63,9 +63,14 @@ void RandomPlayer::Fail(const std::string& problem) {
 }
 
 void RandomPlayer::SleepFor(std::uint32_t ms) {
-    if (!quitAsked_) {
-        loop_.SleepFor(ms);
+    if (quitAsked_) {
+        return;
     }
+    // The game as it stands from now on: a rewind's catch-up plays its pauses again.
+    const std::uint64_t now = LogicalNow();
+    std::erase_if(pauses_, [now](const Pause& p) { return p.start >= now; });
+    pauses_.push_back({now, now + ms});
+    loop_.SleepFor(ms);
 }
 
 void RandomPlayer::WaitForInput(bool hasDeadline, std::uint64_t deadline) {
@@ -147,7 +152,12 @@ void RandomPlayer::TakeEvents() {
 }
 
 void RandomPlayer::Rewound(std::uint64_t from, std::uint64_t to) {
+    if (const std::string problem = MisplacedRewind(from, to); !problem.empty()) {
+        Fail(problem);
+    }
+    presses_ = 0;
     std::erase_if(writes_, [to](std::uint64_t at) { return at > to; });
+    std::erase_if(pauses_, [to](const Pause& p) { return p.start > to; });
     ++tools_.rewinds;
     seenFuseTimerId_ = game.fuseTimerId;
     seenScreen_ = game.screenState;
@@ -202,8 +212,31 @@ void RandomPlayer::GoBack(int presses) {
     // Several presses at once go back further, as a held key does.
     for (int i = PressesClearOfWrites(presses); i > 0; --i) {
         loop_.Rewind();
+        ++presses_;
     }
     HoldLater(0, 500);
+}
+
+// Each press goes back kRewindMs from where the rewind acts, to the millisecond, or, when that
+// falls in one of the game's pauses, to its end (or the end of a pause right after it).
+std::string RandomPlayer::MisplacedRewind(std::uint64_t from, std::uint64_t to) const {
+    const std::uint64_t back = kRewindMs * static_cast<std::uint64_t>(presses_);
+    std::uint64_t target = from > back ? from - back : 0;
+    // No further back than the oldest keyframe.
+    target = std::max(target, loop_.History()->StartOf(target).value_or(0));
+    const auto in = std::find_if(pauses_.begin(), pauses_.end(), [target](const Pause& p) {
+        return p.start <= target && target < p.end;
+    });
+    const bool landed =
+        in == pauses_.end()
+            ? to == target
+            : std::any_of(in, pauses_.end(), [to](const Pause& p) { return p.end == to; });
+    if (landed) {
+        return {};
+    }
+    return "a rewind (" + std::to_string(presses_) + " presses) at " + std::to_string(from) +
+           " ms went back to " + std::to_string(to) + " ms, not to " + std::to_string(target) +
+           (in == pauses_.end() ? "" : " or the end of the pause it falls in");
 }
 
 bool RandomPlayer::PressATool() {

@@ -84,6 +84,8 @@ class RandomPlayer : public Backend, public RealClock, public EventSource {
     void PlayPaused();
     void GoBack(int presses);
     int PressesClearOfWrites(int presses) const;
+    // Empty, or how a rewind from `from` missed its moment.
+    std::string MisplacedRewind(std::uint64_t from, std::uint64_t to) const;
     void NoteLosses();
 
     void Give(UINT message, WPARAM wParam, LPARAM lParam);
@@ -136,6 +138,13 @@ class RandomPlayer : public Backend, public RealClock, public EventSource {
     int seenScreen_;
     int seenLives_;
     std::vector<std::uint64_t> writes_;  // when the game as it stands was written
+    // The game's pauses as it stands, in their order.
+    struct Pause {
+        std::uint64_t start;
+        std::uint64_t end;
+    };
+    std::vector<Pause> pauses_;
+    int presses_ = 0;  // of the rewind key, not acted on yet
 
     PlainCodec codec_;
     PacedLoop loop_;  // last: it reads the clock as it is made
