@@ -45,20 +45,8 @@ void SdlBackend::Present() {
         return;
     }
     shownChanges_ = ScreenChanges();
-    const std::optional<MenuButton> focus = menus_ ? menus_->Focus() : std::nullopt;
-    if (loop_.ShowsPaused() || focus) {
-        ComposeScreen(frame_.data());
-        if (loop_.ShowsPaused()) {
-            DrawPausedSign(frame_.data());
-        }
-        if (focus) {
-            DrawFocusMark(frame_.data(), focus->left, focus->top, focus->right, focus->bottom);
-        }
-        presenter_.Present(frame_.data());
-    } else {
-        // Nothing over the game's picture: shown from the framebuffer itself.
-        presenter_.Present(ScreenPicture(frame_.data()));
-    }
+    presenter_.Present(
+        PictureToShow(frame_.data(), loop_.ShowsPaused(), menus_ ? menus_->Focus() : std::nullopt));
     lastPresentMs_ = SDL_GetTicks64();
     dirty_ = false;
     if (std::FILE* trace = TraceFile()) {

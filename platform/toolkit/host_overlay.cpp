@@ -1,5 +1,6 @@
 #include "platform/toolkit/host_overlay.h"
 
+#include "platform/backend.h"
 #include "platform/window.h"
 
 namespace {
@@ -48,4 +49,19 @@ void DrawPausedSign(std::uint32_t* picture) {
     for (const RECT& bar : kBars) {
         Fill(picture, bar, [](std::uint32_t) { return kBarColour; });
     }
+}
+
+const std::uint32_t* PictureToShow(std::uint32_t* frame, bool paused,
+                                   const std::optional<MenuButton>& focus) {
+    if (!paused && !focus) {
+        return ScreenPicture(frame);
+    }
+    ComposeScreen(frame);
+    if (paused) {
+        DrawPausedSign(frame);
+    }
+    if (focus) {
+        DrawFocusMark(frame, focus->left, focus->top, focus->right, focus->bottom);
+    }
+    return frame;
 }

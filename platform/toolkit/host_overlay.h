@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "platform/toolkit/menu_keys.h"
 #include "platform/types.h"
 
 // Where the paused sign stands on the picture: its box, right and bottom exclusive.
@@ -22,3 +24,9 @@ constexpr int kFocusMarkWidth = 2;
 // The focus of the keyboard's menus: a ring around the box left..right x top..bottom
 // (inclusive), clipped to the picture.
 void DrawFocusMark(std::uint32_t* picture, int left, int top, int right, int bottom);
+
+// The picture to show: the game's screen as it is when nothing stands over it (no copy, `frame`
+// may be left untouched), or the screen composed into `frame` (kClientWidth x kClientHeight)
+// with the paused sign and the focus mark drawn over it.
+const std::uint32_t* PictureToShow(std::uint32_t* frame, bool paused,
+                                   const std::optional<MenuButton>& focus);

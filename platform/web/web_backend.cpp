@@ -106,19 +106,8 @@ const std::uint8_t* WebBackend::TakeFrame() {
     wholeFrame_ = false;
     shownChanges_ = ScreenChanges();
     frame_.resize(static_cast<size_t>(kClientWidth) * kClientHeight);
-    const std::uint32_t* picture = frame_.data();
-    const std::optional<MenuButton> focus = menus_ ? menus_->Focus() : std::nullopt;
-    if (loop_.ShowsPaused() || focus) {
-        ComposeScreen(frame_.data());
-        if (loop_.ShowsPaused()) {
-            DrawPausedSign(frame_.data());
-        }
-        if (focus) {
-            DrawFocusMark(frame_.data(), focus->left, focus->top, focus->right, focus->bottom);
-        }
-    } else {
-        picture = ScreenPicture(frame_.data());  // nothing over the game's picture: no copy
-    }
+    const std::uint32_t* picture =
+        PictureToShow(frame_.data(), loop_.ShowsPaused(), menus_ ? menus_->Focus() : std::nullopt);
     // 0x00RRGGBB to the bytes R, G, B, A of the canvas.
     for (std::size_t i = 0; i < frame_.size(); ++i) {
         const std::uint32_t pixel = picture[i];
