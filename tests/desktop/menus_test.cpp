@@ -3,6 +3,7 @@
 // the keyboard alone and by a controller alone, the way the window hands its keys and buttons
 // to the keyboard's menus. Both games are the same game, and each one's recording replays
 // headless to the same end.
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -63,31 +64,28 @@ const Action kGame[] = {
 constexpr UINT kButtonDown = WM_USER + 0x100;  // a controller's button, wParam the button
 constexpr UINT kButtonUp = WM_USER + 0x101;
 
-std::vector<LoopEvent> KeyboardEvents() {
-    constexpr UINT kKeys[] = {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_RETURN, VK_ESCAPE};
+// The game above, each press held as a key (or a button) going down and up.
+std::vector<LoopEvent> EventsOf(UINT down, UINT up, const std::array<WPARAM, 6>& codes) {
     std::vector<LoopEvent> events;
     for (const Action& s : kGame) {
-        const UINT key = kKeys[static_cast<int>(s.press)];
-        events.push_back({s.at, Input, WM_KEYDOWN, key, 0});
-        events.push_back({s.at + s.holdMs, Input, WM_KEYUP, key, 0});
+        const WPARAM code = codes[static_cast<int>(s.press)];
+        events.push_back({s.at, Input, down, code, 0});
+        events.push_back({s.at + s.holdMs, Input, up, code, 0});
     }
     events.push_back({30'000, Close});
     return events;
 }
 
+std::vector<LoopEvent> KeyboardEvents() {
+    return EventsOf(WM_KEYDOWN, WM_KEYUP,
+                    {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_RETURN, VK_ESCAPE});
+}
+
 std::vector<LoopEvent> ControllerEvents() {
-    constexpr SDL_GameControllerButton kButtons[] = {
-        SDL_CONTROLLER_BUTTON_DPAD_LEFT,  SDL_CONTROLLER_BUTTON_DPAD_UP,
-        SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
-        SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_B};
-    std::vector<LoopEvent> events;
-    for (const Action& s : kGame) {
-        const WPARAM button = kButtons[static_cast<int>(s.press)];
-        events.push_back({s.at, Input, kButtonDown, button, 0});
-        events.push_back({s.at + s.holdMs, Input, kButtonUp, button, 0});
-    }
-    events.push_back({30'000, Close});
-    return events;
+    return EventsOf(kButtonDown, kButtonUp,
+                    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_UP,
+                     SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                     SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B});
 }
 
 constexpr int kAboutOpen = -1;  // among the screens: the About dialog over the title
