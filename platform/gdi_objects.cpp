@@ -63,11 +63,11 @@ bool TakeOwnPixels(DrawingObject& bitmap) {
 
 }  // namespace
 
-void ReleaseAll(int pen, int brush, int font, int bitmap) {
-    Release(pen);
-    Release(brush);
-    Release(font);
-    Release(bitmap);
+void ReleaseAll(const DcObjects& held) {
+    Release(held.pen);
+    Release(held.brush);
+    Release(held.font);
+    Release(held.bitmap);
 }
 
 PixelView WritableBitmap(DeviceContext& dc) {

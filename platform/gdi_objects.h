@@ -369,7 +369,10 @@ inline DrawingObject& ObjectAt(int slot) {
 
 // Points a memory context at the bitmap selected into it.
 [[gnu::always_inline]] inline void ShowBitmap(DeviceContext& dc, const DrawingObject& bitmap) {
-    dc.view = bitmap.pixels;
+    // The pointer and the size as two words, as LoadBitmapW wrote them: one wider read of both
+    // would wait until those stores reached the cache.
+    dc.view.pixels = bitmap.pixels.pixels;
+    std::memcpy(&dc.view.width, &bitmap.pixels.width, 2 * sizeof(int));
     dc.writable = bitmap.ownsPixels;
 }
 
@@ -419,20 +422,21 @@ namespace drawing_tables {
 
 namespace drawing_tables {
 // A freed context's objects let go of, when they are not all stock ones (gdi_objects.cpp).
-void ReleaseAll(int pen, int brush, int font, int bitmap);
+void ReleaseAll(const DcObjects& held);
 }  // namespace drawing_tables
 
 // Lets go of the context's objects and frees it: dc is what LookUpDc found for the handle.
 [[gnu::always_inline]] inline void FreeDc(DeviceContext& dc) {
     using namespace drawing_tables;
-    const DcObjects held = dc.selected;
+    const DcObjects& held = dc.selected;  // Give leaves it as it is
     T().dcs.Give(dc);
     // Stock slots are 0 to 3: any other bit set in any of the four is an object to let go of.
-    static_assert(kStockCount == 4 && sizeof(DcObjects) == sizeof(std::uint64_t));
-    std::uint64_t slots;
-    std::memcpy(&slots, &held, sizeof slots);
-    if ((slots & 0xFFFCFFFCFFFCFFFCull) != 0) [[unlikely]] {
-        ReleaseAll(held.pen, held.brush, held.font, held.bitmap);
+    // The four are read one by one, as they were written: SelectObject has just stored one of
+    // them alone, and a read of all four at once would wait until that store reached the cache.
+    static_assert(kStockCount == 4);
+    if (((held.pen | held.brush | held.font | held.bitmap) & ~(kStockCount - 1)) != 0)
+        [[unlikely]] {
+        ReleaseAll(held);
     }
 }
 
