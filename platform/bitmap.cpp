@@ -28,9 +28,9 @@ Span ClipSpan(int count, int start, int limit, int otherStart, int otherLimit) {
     return {static_cast<int>(first), static_cast<int>(last > first ? last : first)};
 }
 
-// The source columns of a stretch row: the first destination pixel reads column first, and each
+// The source columns (or rows) of a stretch: destination pixel i reads column first, and each
 // next one whole columns further and a fraction remainder / width, as sx + i * sw / width
-// gives, without a division per pixel.
+// gives, without a division per pixel (or row).
 struct ColumnStep {
     std::int64_t first;
     std::int64_t remainder;  // of the first pixel, 0 .. width - 1
@@ -42,22 +42,24 @@ ColumnStep StepColumns(std::int64_t i, int sx, int sw, int width) {
     return {sx + product / width, product % width, sw / std::int64_t{width},
             sw % std::int64_t{width}};
 }
+// The column (or row) of the next destination pixel.
+inline void StepOn(ColumnStep& step, int width) {
+    step.first += step.whole;
+    step.remainder += step.fraction;
+    if (step.remainder >= width) {
+        step.remainder -= width;
+        ++step.first;
+    }
+}
 
 // One stretched row: destination pixels [left, right) from the source row `in`; source
 // columns outside [0, sourceWidth) draw nothing.
 void StretchRow(std::uint32_t* out, const std::uint32_t* in, int left, int right,
                 const ColumnStep& step, int width, int sourceWidth) {
-    std::int64_t inX = step.first;
-    std::int64_t remainder = step.remainder;
-    for (int outX = left; outX < right; ++outX) {
-        if (inX >= 0 && inX < sourceWidth) {
-            out[outX] = in[inX];
-        }
-        inX += step.whole;
-        remainder += step.fraction;
-        if (remainder >= width) {
-            remainder -= width;
-            ++inX;
+    ColumnStep column = step;
+    for (int outX = left; outX < right; ++outX, StepOn(column, width)) {
+        if (column.first >= 0 && column.first < sourceWidth) {
+            out[outX] = in[column.first];
         }
     }
 }
@@ -191,9 +193,9 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
         }
     };
     std::int64_t previousInY = -1;
-    for (int outY = box.top; outY < box.bottom; ++outY) {
-        std::int64_t j = outY - std::int64_t{y};
-        std::int64_t inY = sy + j * sh / height;
+    ColumnStep rows = StepColumns(box.top - std::int64_t{y}, sy, sh, height);
+    for (int outY = box.top; outY < box.bottom; ++outY, StepOn(rows, height)) {
+        const std::int64_t inY = rows.first;
         if (inY < 0 || inY >= pixels.height) {
             continue;
         }

@@ -286,6 +286,8 @@ TEST_F(PlatformBitmap, StretchBltFollowsTheMappingForEveryShape) {
         {"wider than the picture, clipped right", 200, 0, 300, 294, 0, 0, 235, 295},
         {"squeezed to a few pixels", 30, 30, 3, 2, 0, 0, 235, 295},
         {"starting far left of the destination", -100000, 0, 100240, 294, 0, 0, 235, 295},
+        {"squeezed downwards, clipped at the top", 0, -37, 240, 200, 0, 3, 235, 295},
+        {"stretched downwards from above the picture's top", 4, 0, 100, 290, 0, -40, 100, 130},
     };
     for (const Shape& c : shapes) {
         SCOPED_TRACE(c.name);
