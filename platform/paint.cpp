@@ -176,11 +176,14 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
                              view.width, view.height);
     PixelBox inner = ClipBox(left + after + 1, top + after + 1, lastX - before, lastY - before,
                              view.width, view.height);
-    std::uint32_t penRgb = RgbFromColorRef(pen.color);
-    if (inner.Empty()) {
+    const std::uint32_t penRgb = RgbFromColorRef(pen.color);
+    const std::uint32_t brushRgb = RgbFromColorRef(brush.color);
+    if (inner.Empty() || brushRgb == penRgb) {
+        // The inside and the edges are one box of one colour (the inside always lies within
+        // the outline): it is filled at one go, by whole rows where it spans the view.
         FillBox(view, outer, penRgb);
     } else {
-        FillBox(view, inner, RgbFromColorRef(brush.color));
+        FillBox(view, inner, brushRgb);
         FillBox(view, {outer.left, outer.top, outer.right, inner.top}, penRgb);
         FillBox(view, {outer.left, inner.bottom, outer.right, outer.bottom}, penRgb);
         FillBox(view, {outer.left, inner.top, inner.left, inner.bottom}, penRgb);

@@ -33,9 +33,9 @@ class PlatformPaint : public ::testing::Test {
     }
 
     // Draws a rectangle with a new pen and brush and puts the old ones back.
-    static void DrawRectangle(HDC dc, int penWidth, const RECT& r) {
+    static void DrawRectangle(HDC dc, int penWidth, const RECT& r, COLORREF brushColor = kBlue) {
         HPEN pen = CreatePen(PS_SOLID, penWidth, kRed);
-        HBRUSH brush = CreateSolidBrush(kBlue);
+        HBRUSH brush = CreateSolidBrush(brushColor);
         HPEN oldPen = SelectObject(dc, pen);
         HBRUSH oldBrush = SelectObject(dc, brush);
         Rectangle(dc, r.left, r.top, r.right, r.bottom);
@@ -68,6 +68,7 @@ struct RectangleCase {
     int penWidth;
     RECT rect;
     std::vector<std::string> picture;  // the canvas's top-left corner afterwards
+    COLORREF brush = kBlue;
 };
 
 TEST_F(PlatformPaint, RectanglePenBandsAndBrushFill) {
@@ -103,6 +104,20 @@ TEST_F(PlatformPaint, RectanglePenBandsAndBrushFill) {
          {4, 4, 6, 6},
          {"..........", "..........", "..PPPPPP..", "..PPPPPP..", "..PPPPPP..", "..PPPPPP..",
           "..PPPPPP..", "..PPPPPP..", "..........", ".........."}},
+        {"pen and brush of one colour: the outline's box, cut at the surface's edges",
+         kSmallCanvas,
+         3,
+         {-3, 2, 6, 12},
+         {"........", "PPPPPPP.", "PPPPPPP.", "PPPPPPP.", "PPPPPPP.", "PPPPPPP.", "PPPPPPP.",
+          "PPPPPPP."},
+         kRed},
+        {"pen and brush of one colour inside the surface",
+         kGreyCanvas,
+         2,
+         {2, 2, 8, 8},
+         {"..........", "..........", "..PPPPPPP.", "..PPPPPPP.", "..PPPPPPP.", "..PPPPPPP.",
+          "..PPPPPPP.", "..PPPPPPP.", "..PPPPPPP.", ".........."},
+         kRed},
         {"an empty rectangle draws nothing",
          kGreyCanvas,
          1,
@@ -113,7 +128,7 @@ TEST_F(PlatformPaint, RectanglePenBandsAndBrushFill) {
     for (const RectangleCase& c : cases) {
         SCOPED_TRACE(c.name);
         HDC dc = CanvasDc(c.canvas);
-        DrawRectangle(dc, c.penWidth, c.rect);
+        DrawRectangle(dc, c.penWidth, c.rect, c.brush);
         const int width = static_cast<int>(c.picture[0].size());
         EXPECT_EQ(Picture(dc, width, static_cast<int>(c.picture.size())), c.picture);
         DeleteDC(dc);
