@@ -134,19 +134,22 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, i
     if (to == nullptr || from == nullptr || rop != SRCCOPY || width <= 0 || height <= 0) {
         return FALSE;
     }
-    // A sprite: from a bitmap wholly into the window's framebuffer, both pictures there to
-    // draw on and read. The backend is told first, so that the copy is the last thing done.
-    const ConstPixelView target = to->view;
-    const ConstPixelView pixels = from->view;
-    if (to->writable && target.pixels != nullptr && pixels.pixels != nullptr &&
-        target.pixels != pixels.pixels && Inside(target, pixels, x, y, sx, sy, width, height))
-        [[likely]] {
-        DrewInto(*to);
-        CopyPixelRows(DcTarget(*to).pixels + static_cast<std::size_t>(y) * target.width + x,
-                      target.width,
-                      pixels.pixels + static_cast<std::size_t>(sy) * pixels.width + sx,
-                      pixels.width, static_cast<std::size_t>(width), height);
-        return TRUE;
+    // A sprite: from a memory context's bitmap wholly into a window's framebuffer, both
+    // pictures there to draw on and read. The backend is told first, so that the copy is the
+    // last thing done.
+    if (to->kind == DcKind::Window && from->kind == DcKind::Memory) [[likely]] {
+        const ConstPixelView target = to->view;
+        const ConstPixelView pixels = ObjectAt(from->selected.bitmap).pixels;
+        if (target.pixels != nullptr && pixels.pixels != nullptr &&
+            Inside(target, pixels, x, y, sx, sy, width, height)) [[likely]] {
+            NotifyScreenChanged();
+            CopyPixelRows(const_cast<std::uint32_t*>(target.pixels) +
+                              static_cast<std::size_t>(y) * target.width + x,
+                          target.width,
+                          pixels.pixels + static_cast<std::size_t>(sy) * pixels.width + sx,
+                          pixels.width, static_cast<std::size_t>(width), height);
+            return TRUE;
+        }
     }
     return BlitAny(*to, *from, x, y, width, height, sx, sy);
 }

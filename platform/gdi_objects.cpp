@@ -70,21 +70,10 @@ void ReleaseAll(const DcObjects& held) {
     Release(held.bitmap);
 }
 
-PixelView WritableBitmap(DeviceContext& dc) {
-    DrawingObject& bitmap = ObjectAt(dc.selected.bitmap);
-    if (!bitmap.ownsPixels) {
-        if (!TakeOwnPixels(bitmap)) {
-            return {};
-        }
-        Tables& tables = T();
-        for (int slot = 0; slot < tables.dcs.Made(); ++slot) {
-            DeviceContext& other = tables.dcs.At(slot);
-            if (other.kind == DcKind::Memory && other.selected.bitmap == dc.selected.bitmap) {
-                ShowBitmap(other, bitmap);
-            }
-        }
+PixelView WritableBitmap(DrawingObject& bitmap) {
+    if (!bitmap.ownsPixels && !TakeOwnPixels(bitmap)) {
+        return {};
     }
-    ShowBitmap(dc, bitmap);
     return {bitmap.ownPixels.get(), bitmap.pixels.width, bitmap.pixels.height};
 }
 
@@ -125,7 +114,6 @@ void ClearDc(DeviceContext& dc) {
     dc.kind = DcKind::Free;
     dc.window = nullptr;
     dc.view = {};
-    dc.writable = false;
 }
 
 }  // namespace
@@ -197,9 +185,9 @@ void WriteDc(ImageWriter& out, const DeviceContext& dc) {
     out.Value(dc.selected.bitmap);
 }
 
-// What a context draws on is found again, never taken from the image: a window's surface (the
-// surfaces are the windows' own, put back before the tables), a bitmap's pixels (the objects
-// are put back before the contexts).
+// What a window context draws on is found again, never taken from the image: the window's
+// surface (the surfaces are the windows' own, put back before the tables). A memory context
+// reads its bitmap's pixels from the bitmap.
 void ReadDc(ImageReader& in, DeviceContext& dc) {
     dc.kind = in.Value<DcKind>();
     dc.window = in.Value<HWND>();
@@ -222,9 +210,8 @@ void ReadDc(ImageReader& in, DeviceContext& dc) {
         Surface* surface = WindowSurface(dc.window);
         const PixelView view = surface != nullptr ? ViewOf(*surface) : PixelView{};
         dc.view = {view.pixels, view.width, view.height};
-        dc.writable = true;
     } else {
-        ShowBitmap(dc, ObjectAt(dc.selected.bitmap));
+        dc.view = {};
     }
 }
 

@@ -20,7 +20,6 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
 #include "platform/internal.h"
@@ -67,13 +66,10 @@ struct DcObjects {
 };
 
 struct alignas(64) DeviceContext {  // a power of two: a look-up indexes by a shift
-    // What the context draws on, checked when it was set, so that a drawing call only reads
-    // it: a window context's framebuffer from GetDC on (empty once the window is gone), a
-    // memory context's bitmap from its selection on. Empty: nothing to draw on. A bitmap that
-    // still shows the catalogue's pixels is not writable: drawing into it first takes its own
-    // copy (DcTarget).
+    // A window context's framebuffer, checked at GetDC so that a drawing call only reads it;
+    // empty once the window is gone (nothing to draw on). A memory context draws on its
+    // selected bitmap's pixels, read from the bitmap itself (DcSource, DcTarget).
     ConstPixelView view;
-    bool writable = false;
     DcKind kind = DcKind::Free;
     std::uint32_t id = 0;
     HWND window;  // window contexts
@@ -367,15 +363,6 @@ inline DrawingObject& ObjectAt(int slot) {
     return drawing_tables::T().objects.At(slot);
 }
 
-// Points a memory context at the bitmap selected into it.
-[[gnu::always_inline]] inline void ShowBitmap(DeviceContext& dc, const DrawingObject& bitmap) {
-    // The pointer and the size as two words, as LoadBitmapW wrote them: one wider read of both
-    // would wait until those stores reached the cache.
-    dc.view.pixels = bitmap.pixels.pixels;
-    std::memcpy(&dc.view.width, &bitmap.pixels.width, 2 * sizeof(int));
-    dc.writable = bitmap.ownsPixels;
-}
-
 namespace drawing_tables {
 
 // A new context with the defaults, its kind, window and view left to the caller; null when
@@ -402,7 +389,6 @@ namespace drawing_tables {
     }
     const PixelView view = ViewOf(surface);
     dc->kind = DcKind::Window;
-    dc->writable = true;
     dc->window = window;
     dc->view = {view.pixels, view.width, view.height};
     return HDC(dc->id);
@@ -416,7 +402,6 @@ namespace drawing_tables {
     }
     dc->kind = DcKind::Memory;
     dc->window = nullptr;
-    ShowBitmap(*dc, ObjectAt(drawing_tables::kStockBitmap));
     return HDC(dc->id);
 }
 
@@ -458,33 +443,36 @@ void ReleaseAll(const DcObjects& held);
     return previous;
 }
 
-// The same for a bitmap, into a memory context, which then draws on it.
-[[gnu::always_inline]] inline std::uint32_t SelectBitmapSlot(DeviceContext& dc,
-                                                             DrawingObject& bitmap, int slot) {
-    ShowBitmap(dc, bitmap);
-    return SelectSlot(dc.selected.bitmap, bitmap, slot);
-}
-
 // The font a context draws with, or null when the program has none.
 const FontResource* DcFont(const DeviceContext& dc);
 
 namespace drawing_tables {
-// A memory context's bitmap, made writable: its own copy of the catalogue's pixels is taken,
-// and every memory context showing it is pointed at that copy. Empty when it has no pixels.
-PixelView WritableBitmap(DeviceContext& dc);
+// A bitmap made writable: its own copy of the catalogue's pixels is taken, which every context
+// it is selected into then reads. Empty when it has no pixels.
+PixelView WritableBitmap(DrawingObject& bitmap);
 }  // namespace drawing_tables
 
-// What a context draws on, for writing. An empty view when there is nothing (a destroyed
+// What a context draws on, for reading. An empty view when there is nothing (a destroyed
 // window).
-[[gnu::always_inline]] inline PixelView DcTarget(DeviceContext& dc) {
-    if (dc.writable) {
-        // The window's framebuffer or a bitmap's own copy: the program's own, writable memory.
-        return {const_cast<std::uint32_t*>(dc.view.pixels), dc.view.width, dc.view.height};
-    }
-    return drawing_tables::WritableBitmap(dc);
+[[gnu::always_inline]] inline const ConstPixelView& DcPicture(const DeviceContext& dc) {
+    return dc.kind == DcKind::Window ? dc.view : ObjectAt(dc.selected.bitmap).pixels;
 }
 [[gnu::always_inline]] inline ConstPixelView DcSource(const DeviceContext& dc) {
-    return dc.view;
+    return DcPicture(dc);
+}
+// The same for writing. A bitmap that still shows the catalogue's pixels (read-only) first
+// takes its own copy.
+[[gnu::always_inline]] inline PixelView DcTarget(DeviceContext& dc) {
+    if (dc.kind == DcKind::Window) {
+        return {const_cast<std::uint32_t*>(dc.view.pixels), dc.view.width, dc.view.height};
+    }
+    DrawingObject& bitmap = ObjectAt(dc.selected.bitmap);
+    if (bitmap.ownsPixels) {
+        // Its own copy: the program's own, writable memory.
+        return {const_cast<std::uint32_t*>(bitmap.pixels.pixels), bitmap.pixels.width,
+                bitmap.pixels.height};
+    }
+    return drawing_tables::WritableBitmap(bitmap);
 }
 // After drawing into a context: tells the backend when it was a window's.
 [[gnu::always_inline]] inline void DrewInto(const DeviceContext& dc) {

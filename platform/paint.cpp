@@ -24,7 +24,8 @@ std::uint32_t PutInto(DeviceContext& dc, DrawingObject& object) {
         return SelectSlot(dc.selected.font, object, SlotOf(object.id));
     } else {
         static_assert(kind == ObjectKind::Bitmap);
-        return dc.kind == DcKind::Memory ? SelectBitmapSlot(dc, object, SlotOf(object.id)) : 0;
+        return dc.kind == DcKind::Memory ? SelectSlot(dc.selected.bitmap, object, SlotOf(object.id))
+                                         : 0;
     }
 }
 
