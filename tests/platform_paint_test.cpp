@@ -290,6 +290,34 @@ TEST_F(PlatformPaint, WindowContextDrawsIntoTheFramebuffer) {
     DeleteDC(sprite);
 }
 
+// A bitmap drawn into takes its own copy of the catalogue's pixels: every context it is
+// selected into reads that copy, and a blit from any of them onto the window shows it.
+TEST_F(PlatformPaint, ContextsSharingABitmapShowWhatEitherDrewIntoIt) {
+    FakeBackend backend;
+    HWND window = CreateTestWindow();
+    ASSERT_TRUE(window);
+    HBITMAP bitmap = LoadBitmapW(HINSTANCE(), kNumbered4x4);
+    HDC drawn = CreateCompatibleDC(nullptr);
+    HDC other = CreateCompatibleDC(nullptr);
+    SelectObject(drawn, bitmap);
+    SelectObject(other, bitmap);
+    Rectangle(drawn, 0, 0, 2, 2);  // all outline: black
+    EXPECT_EQ(RgbAt(other, 1, 1), 0x000000u);
+    EXPECT_EQ(RgbAt(other, 3, 3), NumberedPixel(3, 3));
+
+    HDC dc = GetDC(window);
+    EXPECT_TRUE(BitBlt(dc, 10, 20, 4, 4, other, 0, 0, SRCCOPY));
+    const Surface* surface = WindowSurface(window);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->pixels[21 * 240 + 11], 0x000000u);
+    EXPECT_EQ(surface->pixels[23 * 240 + 13], NumberedPixel(3, 3));
+    ReleaseDC(window, dc);
+    DeleteDC(other);
+    DeleteDC(drawn);
+    DeleteObject(bitmap);
+    DestroyWindow(window);
+}
+
 TEST_F(PlatformPaint, BeginPaintValidatesAndEndPaintReleases) {
     HWND window = CreateTestWindow();
     MSG message;
