@@ -145,7 +145,9 @@ HWND BuildDialog(LPCDLGTEMPLATEW tmpl, HWND owner, DLGPROC procedure) {
     dialog.surface.height = std::max(0, units.Y(tmpl->cy));
     dialog.surface.pixels.assign(
         static_cast<std::size_t>(dialog.surface.width) * dialog.surface.height, kFaceColour);
-    const HWND handle(AddWindowRecord(std::move(dialog))->id);
+    WindowRecord* added = AddWindowRecord(std::move(dialog));
+    ShowSurface(*added);
+    const HWND handle(added->id);
 
     for (int i = 0; tmpl->items && i < tmpl->itemCount; ++i) {
         const DialogItemResource& item = tmpl->items[i];

@@ -381,13 +381,12 @@ namespace drawing_tables {
 
 }  // namespace drawing_tables
 
-// A new context drawing on a window's framebuffer, or null when the table is full.
-[[gnu::always_inline]] inline HDC AddWindowDc(HWND window, Surface& surface) {
+// A new context drawing on a window's framebuffer (checked), or null when the table is full.
+[[gnu::always_inline]] inline HDC AddWindowDc(HWND window, const PixelView& view) {
     DeviceContext* dc = drawing_tables::TakeDc();
     if (dc == nullptr) {
         return nullptr;
     }
-    const PixelView view = ViewOf(surface);
     dc->kind = DcKind::Window;
     dc->window = window;
     dc->view = {view.pixels, view.width, view.height};

@@ -65,11 +65,11 @@ std::uint32_t SelectAny(HDC handle, std::uint32_t id) {
 }  // namespace
 
 HDC GetDC(HWND window) {
-    Surface* surface = WindowSurface(window);
-    if (surface == nullptr) {
+    const WindowRecord* record = FindWindowRecord(window);
+    if (record == nullptr || record->role == WindowRole::Control) {
         return nullptr;
     }
-    return AddWindowDc(window, *surface);
+    return AddWindowDc(window, record->framebuffer);
 }
 
 int ReleaseDC(HWND window, HDC handle) {

@@ -148,6 +148,7 @@ void ReadRecord(ImageReader& in, WindowRecord& w) {
     w.surface.width = in.Value<int>();
     w.surface.height = in.Value<int>();
     in.Values(&w.surface.pixels, SIZE_MAX);
+    ShowSurface(w);
     w.owner = in.Value<HWND>();
     w.x = in.Value<int>();
     w.y = in.Value<int>();
@@ -247,7 +248,9 @@ HWND CreateWindowExW(DWORD, LPCWSTR className, LPCWSTR title, DWORD style, int, 
     record.surface.width = kClientWidth;
     record.surface.height = kClientHeight;
     record.surface.pixels.assign(kClientWidth * kClientHeight, 0u);
-    const HWND window(AddWindowRecord(std::move(record))->id);
+    WindowRecord* added = AddWindowRecord(std::move(record));
+    ShowSurface(*added);
+    const HWND window(added->id);
     if (Backend* backend = InstalledBackend()) {
         backend->WindowCreated(window, windowClass->name.c_str(), title ? title : L"");
     }

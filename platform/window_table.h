@@ -12,6 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/internal.h"
+#include "platform/pixels.h"
 #include "platform/resource_catalog.h"
 #include "platform/types.h"
 
@@ -30,7 +31,10 @@ struct WindowRecord {
     bool invalid = false;
     bool destroying = false;  // WM_DESTROY is being sent
     Surface surface;          // framebuffer of a top-level window or a dialog
-    HWND owner;               // a dialog's owner, a control's dialog
+    // The surface's pixels as ViewOf checked them when the surface was made or put back: what
+    // GetDC gives its context to draw on. ShowSurface sets it.
+    PixelView framebuffer;
+    HWND owner;  // a dialog's owner, a control's dialog
 
     // Dialogs: place on the owner's client area in pixels, and the modal loop's state.
     int x = 0;
@@ -63,6 +67,12 @@ inline WindowRecord* FindWindowRecord(HWND window) {
     const std::uint32_t index = window.id - 1u;  // the null handle wraps round to the largest
     const auto& records = window_table::gRecordsById;
     return index < records.size() ? records[index].get() : nullptr;
+}
+
+// Checks the record's surface and keeps the view of it that GetDC gives; after the surface is
+// made or put back.
+inline void ShowSurface(WindowRecord& record) {
+    record.framebuffer = ViewOf(record.surface);
 }
 
 // The framebuffer of a top-level window or a dialog; null for anything else.

@@ -224,7 +224,8 @@ TEST(MachineImage, ObjectsHeldAtTheCaptureComeBack) {
 }
 
 // A window's context held at the capture draws, once put back, on the window put back: even a
-// window destroyed meanwhile, whose framebuffer is then made anew.
+// window destroyed meanwhile, whose framebuffer is then made anew. So does a context got
+// after.
 TEST(MachineImage, WindowContextHeldAtTheCaptureDrawsOnTheWindowPutBack) {
     ResetPlatform();
     WNDCLASSW windowClass;
@@ -247,5 +248,10 @@ TEST(MachineImage, WindowContextHeldAtTheCaptureDrawsOnTheWindowPutBack) {
     EXPECT_EQ(screen[0], 0x000000u);
     EXPECT_EQ(screen[2 * kClientWidth + 2], 0xFFFFFFu);
     EXPECT_EQ(ReleaseDC(window, dc), 1);
+
+    const HDC again = GetDC(window);  // and so does one got after
+    EXPECT_TRUE(Rectangle(again, 10, 10, 15, 15));
+    EXPECT_EQ(Screen()[10 * kClientWidth + 10], 0x000000u);
+    EXPECT_EQ(ReleaseDC(window, again), 1);
     ResetPlatform();
 }
