@@ -453,11 +453,8 @@ PixelView WritableBitmap(DrawingObject& bitmap);
 
 // What a context draws on, for reading. An empty view when there is nothing (a destroyed
 // window).
-[[gnu::always_inline]] inline const ConstPixelView& DcPicture(const DeviceContext& dc) {
-    return dc.kind == DcKind::Window ? dc.view : ObjectAt(dc.selected.bitmap).pixels;
-}
 [[gnu::always_inline]] inline ConstPixelView DcSource(const DeviceContext& dc) {
-    return DcPicture(dc);
+    return dc.kind == DcKind::Window ? dc.view : ObjectAt(dc.selected.bitmap).pixels;
 }
 // The same for writing. A bitmap that still shows the catalogue's pixels (read-only) first
 // takes its own copy.
