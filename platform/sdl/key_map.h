@@ -7,12 +7,10 @@
 #include <SDL2/SDL_keycode.h>
 #include <optional>
 
+#include "platform/toolkit/practice_tool.h"
 #include "platform/types.h"
 
 enum class HostKey { None, GameKey, ToggleFullscreen, Screenshot, Close };
-
-// The practice tools, when they are on: their keys are the window's, never the game's.
-enum class PracticeTool { Pause, Step, Rewind };
 
 struct KeyMeaning {
     HostKey kind = HostKey::None;

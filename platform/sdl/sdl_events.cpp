@@ -264,19 +264,12 @@ bool SdlBackend::PracticeKeyDown(PracticeTool tool, bool repeat) {
     if (repeat) {
         return true;  // a held key acts again by its own measure (RepeatHeldTools)
     }
+    loop_.Use(tool);
     const std::uint64_t now = SDL_GetTicks64();
-    switch (tool) {
-        case PracticeTool::Pause:
-            loop_.TogglePause();
-            break;
-        case PracticeTool::Step:
-            loop_.Step();
-            heldStep_ = {true, now + kHeldStep.firstMs};
-            break;
-        case PracticeTool::Rewind:
-            loop_.Rewind();
-            heldRewind_ = {true, now + kHeldRewind.firstMs};
-            break;
+    if (tool == PracticeTool::Step) {
+        heldStep_ = {true, now + kHeldStep.firstMs};
+    } else if (tool == PracticeTool::Rewind) {
+        heldRewind_ = {true, now + kHeldRewind.firstMs};
     }
     return true;
 }

@@ -32,6 +32,7 @@
 #include "platform/machine.h"
 #include "platform/toolkit/clock_pacing.h"
 #include "platform/toolkit/input_recorder.h"
+#include "platform/toolkit/practice_tool.h"
 #include "platform/toolkit/rewind_history.h"
 #include "platform/toolkit/script_feeder.h"
 #include "platform/types.h"
@@ -94,6 +95,7 @@ class PacedLoop {
     void TogglePause();
     void Step();
     void Rewind();
+    void Use(PracticeTool tool);
     // Whether the picture should carry the sign of a paused game: paused by the player, or
     // because the window lost the focus.
     bool ShowsPaused() const {

@@ -56,6 +56,20 @@ void PacedLoop::Rewind() {
     }
 }
 
+void PacedLoop::Use(PracticeTool tool) {
+    switch (tool) {
+        case PracticeTool::Pause:
+            TogglePause();
+            break;
+        case PracticeTool::Step:
+            Step();
+            break;
+        case PracticeTool::Rewind:
+            Rewind();
+            break;
+    }
+}
+
 void PacedLoop::TakeStep() {
     if (stepsAsked_ == 0 || !pacer_.PausedFor(PauseReason::Player)) {
         return;

@@ -96,7 +96,7 @@ EMSCRIPTEN_KEEPALIVE void WebPractice(int on) {
 EMSCRIPTEN_KEEPALIVE void WebTool(int tool) {
     WebBackend* backend = RunningBackend();
     if (backend && tool >= 0 && tool <= 2) {
-        backend->UseTool(static_cast<WebBackend::Tool>(tool));
+        backend->UseTool(static_cast<PracticeTool>(tool));
     }
 }
 

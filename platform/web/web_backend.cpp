@@ -73,18 +73,8 @@ void WebBackend::SetPractice(bool on) {
     WakeGame();
 }
 
-void WebBackend::UseTool(Tool tool) {
-    switch (tool) {
-        case Tool::Pause:
-            loop_.TogglePause();
-            break;
-        case Tool::Step:
-            loop_.Step();
-            break;
-        case Tool::Rewind:
-            loop_.Rewind();
-            break;
-    }
+void WebBackend::UseTool(PracticeTool tool) {
+    loop_.Use(tool);
     WakeGame();
 }
 

@@ -40,9 +40,8 @@ class WebBackend final : public Backend, private EventSource {
     void PageVisible(bool visible);
 
     // The practice tools: the page's switch, and its buttons and keys for them.
-    enum class Tool { Pause, Step, Rewind };
     void SetPractice(bool on);
-    void UseTool(Tool tool);
+    void UseTool(PracticeTool tool);
 
     // The picture to show as RGBA bytes, kClientWidth x kClientHeight, composed afresh when
     // something was drawn since the last call; null when nothing changed.
