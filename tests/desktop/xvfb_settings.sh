@@ -71,11 +71,19 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
     mkdir -p "$WORK/locked/fuselark" "$WORK/nobody/run"
     echo "[window]" >"$WORK/locked/fuselark/settings.ini"
     chmod 700 "$WORK/locked"
+    # The build may lie in a folder only its owner enters: the other user plays a copy of the
+    # program with its modules beside it, where it finds them.
+    mkdir -p "$WORK/program"
+    cp "$FUSELARK" "$(dirname "$FUSELARK")"/fuselark-*.so "$WORK/program/"
+    chmod -R a+rX "$WORK/program"
     chown -R 65534:65534 "$WORK/nobody"
     chmod 700 "$WORK/nobody/run"
     LAUNCH=(setpriv --reuid=65534 --regid=65534 --clear-groups
         env HOME="$WORK/nobody" XDG_RUNTIME_DIR="$WORK/nobody/run" XDG_CONFIG_HOME="$WORK/locked")
+    saved=$FUSELARK
+    FUSELARK=$WORK/program/fuselark
     plays_despite unreadable "fuselark: $WORK/locked/fuselark/settings.ini: cannot read: Permission denied (the settings file is ignored)"
+    FUSELARK=$saved
     LAUNCH=()
 else
     echo "not root: the folder that cannot be entered is left out"
