@@ -126,11 +126,13 @@ play broken toggle_fullscreen
 grep -qx 'fullscreen = yes' "$SETTINGS" || fail "the change was not written after the backup"
 
 # The game time two screenshots apart during play (its timers keep the clock going), with
-# another window holding the focus for 2 s of it.
+# another window holding the focus for 2 s of it. The player stands still at the start: on a
+# board of the clock's seed an enemy may walk in, and the second picture would be TRY AGAIN's,
+# taken at its pause's start. Seed 1's enemies leave the player alone for over a minute.
 command -v xmessage >/dev/null || skip "xmessage is not installed (x11-utils)"
 unfocused_game_time() {
     local name=$1 before after other
-    start_game "$name" --scale 1
+    start_game "$name" --scale 1 --seed 1
     WINDOW=$(wait_for_window)
     sleep 0.3
     WINDOW=$(wait_for_window)
