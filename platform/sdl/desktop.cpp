@@ -15,6 +15,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/settings.h"
 #include "platform/sdl/settings_keeper.h"
+#include "platform/sdl/x11_errors.h"
 #include "platform/toolkit/input_recorder.h"
 #include "platform/toolkit/script.h"
 #include "platform/toolkit/script_feeder.h"
@@ -124,6 +125,7 @@ int RunDesktop(const DesktopOptions& options) {
     // SDL reads the class from its environment when video starts; one the user set stays.
     setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
+    LetSendsToClosedWindowsPass();
     if (!DisplayNamed() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || !ShowsOnAScreen()) {
         std::fprintf(stderr,
                      "fuselark: no display found (SDL: %s); try 'fuselark --headless --script "
