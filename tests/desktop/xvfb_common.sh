@@ -82,10 +82,11 @@ wait_for_window() {
     echo "$id"
 }
 
-# Waits until file $1 holds the text $2 (at most 10 s); fails with $3 otherwise.
+# Waits until file $1 holds the text $2 (at most 10 s; it may not exist yet); fails with $3
+# otherwise.
 wait_for_text() {
     for _ in $(seq 100); do
-        grep -q "$2" "$1" && return
+        grep -q "$2" "$1" 2>/dev/null && return
         sleep 0.1
     done
     fail "$3"

@@ -43,7 +43,8 @@ start_game killed --scale 2
 WINDOW=$(wait_for_window)
 sleep 0.3
 WINDOW=$(wait_for_window)
-toggle_fullscreen
+xdotool key --window "$WINDOW" F11
+wait_for_text "$SETTINGS" '^fullscreen = yes$' "F11 was not kept while the game ran"
 kill -KILL "$GAME_PID"
 wait "$GAME_PID" 2>/dev/null || true
 grep -qx 'fullscreen = yes' "$SETTINGS" || fail "F11 did not outlive a kill: $(cat "$SETTINGS" 2>&1)"
@@ -136,11 +137,7 @@ unfocused_game_time() {
     WINDOW=$(wait_for_window)
     sleep 0.3
     WINDOW=$(wait_for_window)
-    xdotool windowfocus "$WINDOW"
-    SCALE=1
-    click "$WINDOW" 30 245 # Start, and the start's pause of 2 s
-    sleep 2.5
-    before=$(screenshot "$WINDOW" "$WORK/$name-1.png" "$name")
+    # The other window is there before the clock is read: its start is not timed.
     xmessage -geometry 100x100+0+0 "another window" &
     PIDS+=($!)
     other=""
@@ -149,6 +146,12 @@ unfocused_game_time() {
         [ -n "$other" ] && break
         sleep 0.1
     done
+    [ -n "$other" ] || fail "the other window did not appear"
+    xdotool windowfocus "$WINDOW"
+    SCALE=1
+    click "$WINDOW" 30 245 # Start, and the start's pause of 2 s
+    sleep 2.5
+    before=$(screenshot "$WINDOW" "$WORK/$name-1.png" "$name")
     xdotool windowfocus "$other"
     sleep 2
     xdotool windowfocus "$WINDOW"
