@@ -81,11 +81,19 @@ function Sprite(name) {
 
 // ---- The page.
 
+// The pixels come as one base64 text: as a list of numbers they took a second or two to pass
+// on two processors, and the polls of Until saw a picture every second or two.
 async function CanvasPicture(page) {
-  const bytes = await page.evaluate(() => {
+  const encoded = await page.evaluate(() => {
     const canvas = document.getElementById("screen");
-    return Array.from(canvas.getContext("2d").getImageData(0, 0, 240, 294).data);
+    const data = canvas.getContext("2d").getImageData(0, 0, 240, 294).data;
+    let text = "";
+    for (let i = 0; i < data.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    }
+    return btoa(text);
   });
+  const bytes = Buffer.from(encoded, "base64");
   const pixels = new Array(kWidth * kHeight);
   for (let i = 0; i < pixels.length; ++i) {
     pixels[i] = bytes[4 * i] << 16 | bytes[4 * i + 1] << 8 | bytes[4 * i + 2];
@@ -253,8 +261,16 @@ async function PlayOneGame(browser) {
     document.dispatchEvent(new Event("visibilitychange"));
   }, hidden);
   await setHidden(true);
-  await page.waitForTimeout(100);  // what fell due before is handled
-  const frozen = await State(page);
+  // What fell due before is handled (however late the page gets to it); then nothing moves.
+  let frozen = await State(page);
+  for (const end = Date.now() + 5000; Date.now() < end;) {
+    await page.waitForTimeout(100);
+    const now = await State(page);
+    if (now === frozen) {
+      break;
+    }
+    frozen = now;
+  }
   await page.waitForTimeout(700);
   const stillFrozen = await State(page);
   await setHidden(false);
@@ -594,8 +610,9 @@ async function MenuKeysOnThePage(browser) {
   await Until(page, (p) => Difference(p, title, 0, 0));
   await page.locator("#screen").focus();
   await page.keyboard.press("ArrowDown");
-  await page.waitForTimeout(100);
-  // The ring stands 3 to 5 pixels outside Start (7..59 x 235..257).
+  // The ring stands 3 to 5 pixels outside Start (7..59 x 235..257), once the page has taken
+  // the key.
+  await Until(page, (p) => (p.pixels[246 * kWidth + 3] === 0xffe040 ? "" : "no ring yet"));
   const shown = await CanvasPicture(page);
   const ring = shown.pixels[246 * kWidth + 3];
   let elsewhere = 0;
@@ -609,7 +626,11 @@ async function MenuKeysOnThePage(browser) {
         "ArrowDown shows the focus around Start, drawn over the title and nowhere else",
         `ring ${ring.toString(16)}, ${elsewhere} pixels changed elsewhere`);
 
-  const screen = async () => JSON.parse(await State(page)).screenState;
+  // The screen the keys lead to, once the page has taken them all.
+  const screenBecomes = async (wanted) => {
+    await Until(page, (p, s) => (s.screenState === wanted ? "" : "not there yet"));
+    return JSON.parse(await State(page)).screenState;
+  };
   const keys = async (...names) => {
     for (const name of names) {
       await page.keyboard.press(name);
@@ -617,9 +638,9 @@ async function MenuKeysOnThePage(browser) {
     }
   };
   await keys("ArrowDown", "Enter", "Enter", "ArrowRight", "Enter");  // About and its OK; Help
-  const help = await screen();
+  const help = await screenBecomes(3);
   await keys("Enter", "ArrowRight");  // the forward arrow; on page 2, to OK
-  const page2 = await screen();
+  const page2 = await screenBecomes(81);
   await keys("Enter", "ArrowLeft", "ArrowUp", "Escape", "Enter");  // the title; Exit
   await page.waitForFunction(() => window.fuselark.ended, null, {timeout: 5000});
   Check(help === 3 && page2 === 81,
@@ -630,6 +651,15 @@ async function MenuKeysOnThePage(browser) {
 
 async function GameMs(page) {
   return page.evaluate(() => window.fuselark.gameMs());
+}
+
+// The game time once it is no longer `ms`: a key or a button has acted, however late the page
+// got to it (at most timeoutMs).
+async function GameMsAfter(page, ms, timeoutMs = 5000) {
+  await page.waitForFunction((before) => window.fuselark.gameMs() !== before, ms,
+                             {timeout: timeoutMs})
+      .catch(() => {});
+  return GameMs(page);
 }
 
 // The practice tools through the page's switch, its buttons and the keys: P pauses (the game
@@ -647,7 +677,8 @@ async function PracticeTools(browser) {
   await page.waitForFunction(() => window.fuselark.gameMs() > 13000, null, {timeout: 20000});
 
   await page.keyboard.press("p");
-  await page.waitForTimeout(150);
+  // Once the page has taken the key, the sign is on the canvas.
+  await Until(page, (p) => (p.pixels[10 * kWidth + 227] === 0xffffff ? "" : "no sign yet"));
   const paused = await GameMs(page);
   const pausedState = await State(page);
   await page.waitForTimeout(500);
@@ -656,22 +687,20 @@ async function PracticeTools(browser) {
         "P pauses the game: its time and its record stand still, the sign on the canvas",
         `${paused} then ${await GameMs(page)} ms; the sign's pixel ${sign.toString(16)}`);
 
+  let stepped = paused;
   for (let i = 0; i < 4; ++i) {
     await page.click("#step");
-    await page.waitForTimeout(40);
+    stepped = await GameMsAfter(page, stepped);
   }
   await page.keyboard.press("n");
-  await page.waitForTimeout(100);
-  const stepped = await GameMs(page);
+  stepped = await GameMsAfter(page, stepped);
   Check(stepped > paused && stepped < paused + 300, "Step and N step a paused game on",
         `${paused} to ${stepped} ms`);
 
   await page.click("#rewind");
-  await page.waitForTimeout(300);
-  const back = await GameMs(page);
+  const back = await GameMsAfter(page, stepped);
   await page.keyboard.press("Backspace");
-  await page.waitForTimeout(300);
-  const further = await GameMs(page);
+  const further = await GameMsAfter(page, back);
   await page.waitForTimeout(300);
   Check(back >= stepped - 5000 && back <= stepped - 4000 && further >= back - 5000 &&
             further <= back - 4000 && await GameMs(page) === further,
@@ -679,8 +708,7 @@ async function PracticeTools(browser) {
         `${stepped}, ${back}, ${further} ms`);
 
   await page.keyboard.press("p");
-  await page.waitForTimeout(500);
-  const goneOn = await GameMs(page);
+  const goneOn = await GameMsAfter(page, further);
   await page.click("#practice");
   await page.keyboard.press("p");
   await page.waitForTimeout(300);
