@@ -207,8 +207,8 @@ void ReadDc(ImageReader& in, DeviceContext& dc) {
         }
     }
     if (dc.kind == DcKind::Window) {
-        Surface* surface = WindowSurface(dc.window);
-        const PixelView view = surface != nullptr ? ViewOf(*surface) : PixelView{};
+        const PixelView* framebuffer = WindowFramebuffer(dc.window);
+        const PixelView view = framebuffer != nullptr ? *framebuffer : PixelView{};
         dc.view = {view.pixels, view.width, view.height};
     } else {
         dc.view = {};

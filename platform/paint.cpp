@@ -65,11 +65,8 @@ std::uint32_t SelectAny(HDC handle, std::uint32_t id) {
 }  // namespace
 
 HDC GetDC(HWND window) {
-    const WindowRecord* record = FindWindowRecord(window);
-    if (record == nullptr || record->role == WindowRole::Control) {
-        return nullptr;
-    }
-    return AddWindowDc(window, record->framebuffer);
+    const PixelView* framebuffer = WindowFramebuffer(window);
+    return framebuffer != nullptr ? AddWindowDc(window, *framebuffer) : nullptr;
 }
 
 int ReleaseDC(HWND window, HDC handle) {

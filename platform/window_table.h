@@ -80,6 +80,11 @@ inline Surface* WindowSurface(HWND window) {
     WindowRecord* w = FindWindowRecord(window);
     return w != nullptr && w->role != WindowRole::Control ? &w->surface : nullptr;
 }
+// The same as the checked view a device context draws on.
+inline const PixelView* WindowFramebuffer(HWND window) {
+    const WindowRecord* w = FindWindowRecord(window);
+    return w != nullptr && w->role != WindowRole::Control ? &w->framebuffer : nullptr;
+}
 
 inline Backend* InstalledBackend() {
     return window_table::gInstalledBackend;
