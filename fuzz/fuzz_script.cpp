@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/toolkit/record_fields.h"
 #include "platform/toolkit/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,6 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/png/png_loader.h"
+#include "platform/toolkit/record_fields.h"
 #include "platform/toolkit/state_dump.h"
 #include "platform/window.h"
 

@@ -127,10 +127,3 @@ bool LoadScript(const std::string& path, const ScriptWorld& world, Script* scrip
 // *error saying what is wrong (without file and line).
 bool ResolveField(const InspectTable& table, std::string_view text, FieldRef* ref,
                   std::string* error);
-
-// The smallest and largest value a field's type holds; false for handles and rectangles.
-bool FieldRange(FieldType type, std::int64_t* lowest, std::int64_t* highest);
-
-// Reads and writes one element of a number field (Int16, UInt16, Int32, Handle as its id).
-std::int64_t ReadFieldValue(const InspectField& field, int element);
-void WriteFieldValue(const InspectField& field, int element, std::int64_t value);

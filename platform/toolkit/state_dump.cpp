@@ -4,7 +4,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/toolkit/script.h"
+#include "platform/toolkit/record_fields.h"
 #include "platform/types.h"
 
 namespace {
