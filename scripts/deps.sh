@@ -3,6 +3,9 @@
 build_packages=(g++ make cmake pkg-config libsdl2-dev libx11-dev libzstd-dev libfreetype-dev
     libpng-dev fonts-dejavu-core librsvg2-bin)
 web_packages=(emscripten)
+# The Windows edition, cross-compiled (scripts/windows.sh) and tested under Wine's 64-bit loader.
+windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev)
+windows_test_packages=(wine64)
 test_packages=(googletest libgtest-dev python3 xvfb xdotool x11-utils imagemagick clang-format
     clang-tidy clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file lintian
     chromium)

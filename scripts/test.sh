@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds the game and runs every test: once in
-# an ordinary build, where clang-tidy also checks every source but the tests, and once with
-# AddressSanitizer and UndefinedBehaviorSanitizer; then a short fuzzing run (FUZZ_SECONDS,
-# default 10, for each target). JOBS=N limits the parallel jobs (default: every processor).
+# an ordinary build, where clang-tidy also checks every source but the tests, once with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the Windows edition under Wine; then a
+# short fuzzing run (FUZZ_SECONDS, default 10, for each target). JOBS=N limits the parallel
+# jobs (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-install_missing "${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}"
+install_missing "${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" \
+    "${windows_packages[@]}" "${windows_test_packages[@]}"
 jobs=${JOBS:-$(nproc)}
 export JOBS=$jobs
 
@@ -19,6 +21,10 @@ bash scripts/tidy.sh build/test
 
 # The web edition, built and played in a real browser.
 bash tests/web/run.sh build/test/fuselark
+
+# The Windows edition, cross-built and played under Wine.
+bash scripts/windows.sh
+ctest --test-dir build/windows --output-on-failure -j"$jobs"
 
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DFUSELARK_SANITIZE=ON
 cmake --build build/sanitize -j"$jobs"

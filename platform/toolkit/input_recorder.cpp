@@ -1,13 +1,5 @@
 #include "platform/toolkit/input_recorder.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <fcntl.h>
-#include <pthread.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
 std::string KeyName(WPARAM vk) {
@@ -28,25 +20,25 @@ std::string KeyName(WPARAM vk) {
 }
 
 // A write's error as the player would put it.
-std::string Reason(int error) {
-    switch (error) {
-        case ENXIO:  // opening a FIFO that no one reads, without waiting for a reader
+std::string Reason(const FileError& error) {
+    switch (error.failure) {
+        case FileFailure::NoReader:
             return "nothing reads from it";
-        case EAGAIN:
+        case FileFailure::ReaderSlow:
             return "its reader does not keep up";
         default:
-            return std::strerror(error);
+            return error.reason;
     }
 }
 
 // The same in a few words, for the window's title.
-std::string Brief(int error) {
-    switch (error) {
-        case ENOSPC:
+std::string Brief(const FileError& error) {
+    switch (error.failure) {
+        case FileFailure::DiskFull:
             return "disk full";
-        case EDQUOT:
+        case FileFailure::QuotaReached:
             return "disk quota reached";
-        case EPIPE:
+        case FileFailure::ReaderGone:
             return "nothing reads it any more";
         default: {
             std::string reason = Reason(error);
@@ -56,28 +48,6 @@ std::string Brief(int error) {
             return reason;
         }
     }
-}
-
-// A write to a pipe whose reader has gone raises SIGPIPE, which would end the program: it is
-// held back for this write and taken if the write raised it.
-ssize_t WriteToPipe(int fd, const char* data, std::size_t size) {
-    sigset_t pipeSignal;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    sigset_t old;
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
-    sigset_t pending;
-    sigpending(&pending);
-    const bool pendingBefore = sigismember(&pending, SIGPIPE) == 1;
-    const ssize_t written = ::write(fd, data, size);
-    const int error = errno;
-    if (written < 0 && error == EPIPE && !pendingBefore) {
-        const timespec now = {0, 0};
-        sigtimedwait(&pipeSignal, nullptr, &now);
-    }
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    errno = error;
-    return written;
 }
 
 }  // namespace
@@ -92,16 +62,14 @@ bool InputRecorder::Start(const std::string& path, std::uint64_t seed) {
     inputEnds_.clear();
     failure_.clear();
     end_ = 0;
-    // Not blocking: a FIFO that no one reads would hold up the game, at the start or later.
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
-    struct stat info = {};
-    int error = fd_ < 0 || ::fstat(fd_, &info) != 0 ? errno : 0;
-    if (error == 0) {
-        canCut_ = S_ISREG(info.st_mode);
-        isPipe_ = S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
+    // Never waiting: a FIFO that no one reads would hold up the game, at the start or later.
+    FileError error;
+    file_ = OpenFileForWriting(path, &error);
+    if (file_ != nullptr) {
+        canCut_ = file_->Kind() == FileKind::Regular;
         error = Write("# A game recorded by fuselark.\nseed " + std::to_string(seed) + "\n");
     }
-    if (error != 0) {
+    if (error) {
         Close();
         failure_ = Brief(error);
         errors_ << "fuselark: cannot record to " << path << ": " << Reason(error) << std::endl;
@@ -112,7 +80,7 @@ bool InputRecorder::Start(const std::string& path, std::uint64_t seed) {
 }
 
 void InputRecorder::Record(std::uint64_t ms, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (fd_ < 0) {
+    if (file_ == nullptr) {
         return;
     }
     std::string command;
@@ -139,13 +107,13 @@ void InputRecorder::Record(std::uint64_t ms, UINT message, WPARAM wParam, LPARAM
 }
 
 void InputRecorder::RecordLine(std::uint64_t ms, const std::string& command) {
-    if (fd_ >= 0) {
+    if (file_ != nullptr) {
         WriteLine(ms, command);
     }
 }
 
 bool InputRecorder::WriteLine(std::uint64_t ms, const std::string& command) {
-    if (const int error = Write("at " + std::to_string(ms) + "\n" + command + "\n")) {
+    if (const FileError error = Write("at " + std::to_string(ms) + "\n" + command + "\n")) {
         Stop("cannot write", Reason(error), Brief(error));
         return false;
     }
@@ -153,20 +121,20 @@ bool InputRecorder::WriteLine(std::uint64_t ms, const std::string& command) {
 }
 
 void InputRecorder::Finish(std::uint64_t ms) {
-    if (fd_ < 0) {
+    if (file_ == nullptr) {
         return;
     }
-    int error = Write("at " + std::to_string(ms) + "\n");
-    if (error == 0 && ::close(std::exchange(fd_, -1)) != 0) {
-        error = errno;
+    FileError error = Write("at " + std::to_string(ms) + "\n");
+    if (!error) {
+        error = std::exchange(file_, nullptr)->Close();
     }
-    if (error != 0) {
+    if (error) {
         Stop("cannot write", Reason(error), Brief(error));
     }
 }
 
 bool InputRecorder::CutBack(std::size_t inputs) {
-    if (fd_ < 0 || inputs > inputEnds_.size()) {
+    if (file_ == nullptr || inputs > inputEnds_.size()) {
         return false;
     }
     if (!canCut_) {
@@ -174,9 +142,8 @@ bool InputRecorder::CutBack(std::size_t inputs) {
         return false;
     }
     const std::uint64_t end = inputs == 0 ? headerEnd_ : inputEnds_[inputs - 1];
-    if (::ftruncate(fd_, static_cast<off_t>(end)) != 0 ||
-        ::lseek(fd_, static_cast<off_t>(end), SEEK_SET) < 0) {
-        Stop("cannot cut back", std::strerror(errno), "cannot cut back");
+    if (FileError error; !file_->CutTo(end, &error)) {
+        Stop("cannot cut back", error.reason, "cannot cut back");
         return false;
     }
     inputEnds_.resize(inputs);
@@ -184,29 +151,28 @@ bool InputRecorder::CutBack(std::size_t inputs) {
     return true;
 }
 
-int InputRecorder::Write(const std::string& text) {
+FileError InputRecorder::Write(const std::string& text) {
     // One write a line pair, at once: inputs are few, and a crash then loses nothing played.
     std::size_t done = 0;
     while (done < text.size()) {
-        const char* rest = text.data() + done;
-        const std::size_t size = text.size() - done;
-        const ssize_t written = isPipe_ ? WriteToPipe(fd_, rest, size) : ::write(fd_, rest, size);
+        FileError error;
+        const long long written = file_->Write(text.data() + done, text.size() - done, &error);
         if (written > 0) {
             done += static_cast<std::size_t>(written);
             continue;
         }
-        const int error = written < 0 ? errno : EIO;
-        if (error == EINTR) {
+        if (error.failure == FileFailure::Interrupted) {
             continue;
         }
         // A part went out: cut it off again (a pipe takes a line pair whole or not at all).
         if (done > 0 && canCut_) {
-            static_cast<void>(::ftruncate(fd_, static_cast<off_t>(end_)));
+            FileError ignored;
+            static_cast<void>(file_->CutTo(end_, &ignored));
         }
         return error;
     }
     end_ += text.size();
-    return 0;
+    return {};
 }
 
 void InputRecorder::Stop(const std::string& what, const std::string& reason,
@@ -221,7 +187,5 @@ void InputRecorder::Stop(const std::string& what, const std::string& reason,
 }
 
 void InputRecorder::Close() {
-    if (fd_ >= 0) {
-        ::close(std::exchange(fd_, -1));
-    }
+    file_.reset();
 }

@@ -16,11 +16,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/toolkit/system_files.h"
 #include "platform/types.h"
 
 class InputRecorder {
@@ -54,7 +56,7 @@ class InputRecorder {
     // file cannot be cut, which is reported and stops the recording: a pipe cannot be.
     bool CutBack(std::size_t inputs);
 
-    bool Recording() const { return fd_ >= 0; }
+    bool Recording() const { return file_ != nullptr; }
 
     // Why recording failed, in a few words ("disk full"); empty while it has not.
     const std::string& Failure() const { return failure_; }
@@ -66,7 +68,7 @@ class InputRecorder {
 
  private:
     // Writes whole lines at the end of the file; the error when it cannot, the file as it was.
-    int Write(const std::string& text);
+    FileError Write(const std::string& text);
     // `at MS` and a command; false (reported, recording stopped) when it cannot be written.
     bool WriteLine(std::uint64_t ms, const std::string& command);
     // Stops recording: what could not be done, the reason in full and in brief.
@@ -75,9 +77,8 @@ class InputRecorder {
 
     std::ostream& errors_;
     std::string path_;
-    int fd_ = -1;
-    bool canCut_ = false;  // a regular file
-    bool isPipe_ = false;  // a pipe, FIFO or socket: its reader may go away
+    std::unique_ptr<SystemFileWriter> file_;  // null: not recording
+    bool canCut_ = false;                     // a regular file
     std::uint64_t headerEnd_ = 0;
     std::uint64_t end_ = 0;
     std::vector<std::uint64_t> inputEnds_;  // where the file ends after each input

@@ -1,12 +1,8 @@
 #include "platform/toolkit/script_text.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "platform/toolkit/system_files.h"
 
 namespace {
 
@@ -89,17 +85,6 @@ class LineSplitter {
     std::size_t lines_ = 0;
 };
 
-class FileCloser {
- public:
-    explicit FileCloser(int fd) : fd_(fd) {}
-    ~FileCloser() { ::close(fd_); }
-    FileCloser(const FileCloser&) = delete;
-    FileCloser& operator=(const FileCloser&) = delete;
-
- private:
-    int fd_;
-};
-
 }  // namespace
 
 bool SplitScriptText(const std::string& fileName, std::string_view text, const ScriptLimits& limits,
@@ -110,23 +95,17 @@ bool SplitScriptText(const std::string& fileName, std::string_view text, const S
 
 bool ReadScriptFile(const std::string& path, const ScriptLimits& limits, const ScriptLineSink& sink,
                     std::string* error) {
-    // Not blocking: opening a FIFO for reading would wait for a writer that may never come.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        *error = CannotRead(path, std::strerror(errno));
+    FileError failure;
+    const std::unique_ptr<SystemFileReader> file = OpenFileForReading(path, &failure);
+    if (file == nullptr) {
+        *error = CannotRead(path, failure.reason);
         return false;
     }
-    const FileCloser closer(fd);
-    struct stat info = {};
-    if (::fstat(fd, &info) != 0) {
-        *error = CannotRead(path, std::strerror(errno));
-        return false;
-    }
-    if (S_ISDIR(info.st_mode)) {
+    if (file->Kind() == FileKind::Directory) {
         *error = CannotRead(path, "it is a directory");
         return false;
     }
-    if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > limits.bytes) {
+    if (file->Kind() == FileKind::Regular && file->Size() > limits.bytes) {
         *error = TooLarge(path, limits);
         return false;
     }
@@ -134,25 +113,21 @@ bool ReadScriptFile(const std::string& path, const ScriptLimits& limits, const S
     std::string block(std::size_t{64} << 10, '\0');
     bool readAny = false;
     for (;;) {
-        const ssize_t got = ::read(fd, block.data(), block.size());
-        if (got > 0) {
-            readAny = true;
-            if (!lines.Take(std::string_view(block.data(), static_cast<std::size_t>(got)), error)) {
-                return false;
-            }
-        } else if (got == 0) {
+        const long long got = file->Read(block.data(), block.size(), &failure);
+        if (got < 0) {
+            *error = CannotRead(path, failure.reason);
+            return false;
+        }
+        if (got == 0) {
             break;
-        } else if (errno == EAGAIN) {
-            // A pipe whose writer has not written yet: wait for it, or for it to close.
-            pollfd ready = {fd, POLLIN, 0};
-            ::poll(&ready, 1, -1);
-        } else if (errno != EINTR) {
-            *error = CannotRead(path, std::strerror(errno));
+        }
+        readAny = true;
+        if (!lines.Take(std::string_view(block.data(), static_cast<std::size_t>(got)), error)) {
             return false;
         }
     }
     // A pipe with no writer reads as ended at once; an empty script from it is no script.
-    if (S_ISFIFO(info.st_mode) && !readAny) {
+    if (file->Kind() == FileKind::Pipe && !readAny) {
         *error = CannotRead(path, "nothing was written to it");
         return false;
     }

@@ -1,8 +1,8 @@
 # Plays one golden game (SCRIPT) with PROGRAM and compares its end with EXPECTED.json (the state
 # dump, to the byte) and EXPECTED.png (the screenshot, pixel for pixel, whatever the encoder),
 # and every dump or screenshot the script writes on the way (EXPECTED-*.json, EXPECTED-*.png)
-# with the one checked in.
-execute_process(COMMAND ${PROGRAM} --headless --script ${SCRIPT} --dump-state ${OUT}.json
+# with the one checked in. RUNNER, when given, is what PROGRAM runs under (Wine).
+execute_process(COMMAND ${RUNNER} ${PROGRAM} --headless --script ${SCRIPT} --dump-state ${OUT}.json
                         --screenshot ${OUT}.png
                 RESULT_VARIABLE status ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
