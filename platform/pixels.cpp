@@ -1,3 +1,6 @@
+// The pixel work every drawing call comes down to: rows copied by their width (with 32-byte
+// moves where the processor has them, chosen once as the program starts), boxes clipped and
+// filled, and coverage blended, on any buffer a view shows.
 #include "platform/pixels.h"
 
 #include <algorithm>
