@@ -1,8 +1,9 @@
 #include "platform/sdl/settings.h"
 
 #include <SDL2/SDL_keyboard.h>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -11,8 +12,10 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/sdl/key_map.h"
+#include "platform/toolkit/user_text.h"
 
 namespace {
 
@@ -73,18 +76,17 @@ bool ParseBool(const std::string& value) {
             return false;
         }
     }
-    throw LineFault{"'" + value + "' is not yes or no"};
+    throw LineFault{QuotedPiece(value) + " is not yes or no"};
 }
 
 int ParseWhole(const std::string& value, int lowest, int highest) {
-    int number = 0;
-    const char* end = value.data() + value.size();
-    auto [ptr, ec] = std::from_chars(value.data(), end, number);
-    if (value.empty() || ec != std::errc() || ptr != end || number < lowest || number > highest) {
-        throw LineFault{"'" + value + "' is not a whole number from " + std::to_string(lowest) +
-                        " to " + std::to_string(highest)};
+    const auto low = static_cast<std::uint64_t>(lowest);
+    const auto high = static_cast<std::uint64_t>(highest);
+    const std::optional<std::uint64_t> number = WholeNumber(value, low, high);
+    if (!number) {
+        throw LineFault{NotAWholeNumber(value, low, high)};
     }
-    return number;
+    return static_cast<int>(*number);
 }
 
 // One name of a list: as written, or from between double quotes (then it may hold a ',' and is
@@ -110,7 +112,8 @@ std::vector<ListItem> SplitList(const std::string& text) {
                 break;
             }
             if (text[at] != ',') {
-                throw LineFault{"expected ',' after the quoted name \"" + items.back().text + "\""};
+                throw LineFault{"expected ',' after the quoted name \"" +
+                                ShortPiece(items.back().text) + "\""};
             }
             ++at;
             continue;
@@ -167,7 +170,7 @@ Code ReadCode(const ListItem& item) {
     if (!item.quoted && IsDigits(item.text)) {
         return static_cast<Code>(ParseWhole(item.text, 0, Names::kCount - 1));
     }
-    throw LineFault{std::string("unknown ") + Names::kWhat + " '" + item.text + "'"};
+    throw LineFault{std::string("unknown ") + Names::kWhat + " " + QuotedPiece(item.text)};
 }
 
 template <typename Code>
@@ -270,7 +273,7 @@ void SetValue(Settings& settings, const std::string& section, const std::string&
         SetList(ButtonLists(), settings, section, key, value)) {
         return;
     }
-    throw LineFault{"unknown setting '" + key + "' in [" + section + "]"};
+    throw LineFault{"unknown setting " + QuotedPiece(key) + " in [" + section + "]"};
 }
 
 bool IsSection(const std::string& name) {
@@ -297,8 +300,10 @@ bool ReadWhole(int fd, std::string* text, std::string* why) {
         *why = "not a regular file";
         return false;
     }
+    const std::string tooLarge =
+        "it is larger than " + std::to_string(kLargestFile / 1024) + " KiB";
     if (status.st_size > kLargestFile) {
-        *why = "larger than " + std::to_string(kLargestFile / 1024) + " KiB";
+        *why = tooLarge + " (" + std::to_string(status.st_size) + " bytes)";
         return false;
     }
     char buffer[4096];
@@ -315,14 +320,15 @@ bool ReadWhole(int fd, std::string* text, std::string* why) {
             return false;
         }
         text->append(buffer, static_cast<std::size_t>(got));
+        // A file may give more than its size said (it grows, or it is made as it is read).
         if (static_cast<off_t>(text->size()) > kLargestFile) {
-            *why = "larger than " + std::to_string(kLargestFile / 1024) + " KiB";
+            *why = tooLarge;
             return false;
         }
     }
 }
 
-bool WriteWhole(int fd, const std::string& text) {
+bool WriteWhole(int fd, std::string_view text) {
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
@@ -446,6 +452,11 @@ LoadedSettings ParseSettings(const std::string& path, const std::string& text) {
     try {
         while (std::getline(in, line)) {
             ++number;
+            // A line end may be CRLF; any other control byte has no place in the file.
+            const std::string_view bytes(line.data(), line.size() - line.ends_with('\r'));
+            if (const std::string fault = ControlByteFault(bytes); !fault.empty()) {
+                throw LineFault{fault};
+            }
             line = Trim(line);
             if (line.empty() || line[0] == '#' || line[0] == ';') {
                 continue;
@@ -456,7 +467,7 @@ LoadedSettings ParseSettings(const std::string& path, const std::string& text) {
                 }
                 section = Trim(std::string_view(line).substr(1, line.size() - 2));
                 if (!IsSection(section)) {
-                    throw LineFault{"unknown section [" + section + "]"};
+                    throw LineFault{"unknown section [" + ShortPiece(section) + "]"};
                 }
                 continue;
             }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
-#include <cstdio>
 #include <limits>
 #include <string_view>
 #include <utility>
 
 #include "platform/toolkit/record_fields.h"
+#include "platform/toolkit/user_text.h"
 #include "platform/window.h"
 
 // A recording of hours is millions of commands: each stays this small.
@@ -59,20 +59,6 @@ struct LineError {
     int linesFurther = 0;
 };
 
-// A piece of a line quoted in a message: whole when short, else its start, cut at a whole
-// character, and "...".
-std::string Quoted(std::string_view text) {
-    constexpr std::size_t kShown = 40;
-    if (text.size() <= kShown) {
-        return "'" + std::string(text) + "'";
-    }
-    std::size_t cut = kShown;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
-        --cut;  // not inside a UTF-8 sequence
-    }
-    return "'" + std::string(text.substr(0, cut)) + "...'";
-}
-
 // The words of a line that passed CheckBytes, up to a '#': runs of anything but spaces and
 // tabs. No command has more than kKept; the rest are only counted.
 struct Words {
@@ -106,14 +92,8 @@ std::string_view StripLineEnd(std::string_view line) {
 // A byte that has no place in a script's text: a control character other than the tab. Shown
 // by its value and column, never raw.
 void CheckBytes(std::string_view line) {
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(line[i]);
-        if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
-            char value[8];
-            std::snprintf(value, sizeof(value), "0x%02X", byte);
-            throw LineError{"control byte " + std::string(value) + " at column " +
-                            std::to_string(i + 1)};
-        }
+    if (std::string fault = ControlByteFault(line); !fault.empty()) {
+        throw LineError{std::move(fault)};
     }
 }
 
@@ -129,7 +109,7 @@ std::int64_t NumberArgument(std::string_view command, std::string_view text, std
                             std::int64_t highest) {
     std::int64_t value = 0;
     if (!ParseWhole(text, &value) || value < lowest || value > highest) {
-        throw LineError{std::string(command) + ": " + Quoted(text) +
+        throw LineError{std::string(command) + ": " + QuotedPiece(text) +
                         " is not a whole number from " + std::to_string(lowest) + " to " +
                         std::to_string(highest)};
     }
@@ -139,7 +119,7 @@ std::int64_t NumberArgument(std::string_view command, std::string_view text, std
 std::uint64_t UnsignedArgument(std::string_view command, std::string_view text) {
     std::uint64_t value = 0;
     if (!ParseWhole(text, &value)) {
-        throw LineError{std::string(command) + ": " + Quoted(text) +
+        throw LineError{std::string(command) + ": " + QuotedPiece(text) +
                         " is not a whole number from 0 to " +
                         std::to_string(std::numeric_limits<std::uint64_t>::max())};
     }
@@ -162,7 +142,7 @@ std::uint8_t KeyArgument(std::string_view command, std::string_view text) {
     if (ParseWhole(text, &value) && value >= 0 && value <= 255) {
         return static_cast<std::uint8_t>(value);
     }
-    throw LineError{std::string(command) + ": unknown key " + Quoted(text) +
+    throw LineError{std::string(command) + ": unknown key " + QuotedPiece(text) +
                     " (LEFT, UP, RIGHT, DOWN, RETURN or a number from 0 to 255)"};
 }
 
@@ -171,7 +151,7 @@ std::uint32_t ColourArgument(std::string_view text) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, rgb, 16);
     if (text.size() != 6 || ec != std::errc() || ptr != end) {
-        throw LineError{"expect-pixel: " + Quoted(text) + " is not a colour RRGGBB"};
+        throw LineError{"expect-pixel: " + QuotedPiece(text) + " is not a colour RRGGBB"};
     }
     return rgb;
 }
@@ -199,7 +179,7 @@ std::int64_t ValueArgument(std::string_view command, const FieldRef& ref, std::s
     }
     std::int64_t value = 0;
     if (!ParseWhole(text, &value)) {
-        throw LineError{std::string(command) + ": " + Quoted(text) + " is not a whole number"};
+        throw LineError{std::string(command) + ": " + QuotedPiece(text) + " is not a whole number"};
     }
     if (value < lowest || value > highest) {
         throw LineError{std::string(command) + ": " + std::to_string(value) +
@@ -220,7 +200,7 @@ ScriptCommand ParseCommand(const Words& words, const ScriptWorld& world, Script*
         }
     }
     if (form == nullptr) {
-        throw LineError{"unknown command " + Quoted(name)};
+        throw LineError{"unknown command " + QuotedPiece(name)};
     }
     command.op = form->op;
     ExpectArguments(words, form->arguments, form->usage);
@@ -263,7 +243,7 @@ ScriptCommand ParseCommand(const Words& words, const ScriptWorld& world, Script*
             command.number = UnsignedArgument(name, argument[0]);
             if (argument[1] != "running" && argument[1] != "stopped") {
                 throw LineError{"expect-timer: expected 'running' or 'stopped', got " +
-                                Quoted(argument[1])};
+                                QuotedPiece(argument[1])};
             }
             command.running = argument[1] == "running";
             break;
@@ -420,7 +400,7 @@ bool ResolveField(const InspectTable& table, std::string_view text, FieldRef* re
         int index = 0;
         if (text[at] != '[' || close == std::string_view::npos ||
             !ParseWhole(text.substr(at + 1, close - at - 1), &index)) {
-            *error = Quoted(text) + " is not a field name (name, name[i] or name[i][j])";
+            *error = QuotedPiece(text) + " is not a field name (name, name[i] or name[i][j])";
             return false;
         }
         indices.push_back(index);
@@ -433,7 +413,7 @@ bool ResolveField(const InspectTable& table, std::string_view text, FieldRef* re
         }
     }
     if (field == nullptr) {
-        *error = "unknown field " + Quoted(base);
+        *error = "unknown field " + QuotedPiece(base);
         return false;
     }
     std::vector<int> bounds;

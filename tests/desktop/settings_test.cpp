@@ -2,19 +2,28 @@
 // and button), whatever stands in the file's place, saving, and where the file is.
 #include "platform/sdl/settings.h"
 
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "tests/desktop/another_user.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -204,6 +213,18 @@ TEST(Settings, EachRuleOfTheFormatAcceptsItsFileAndRefusesTheNearestOther) {
         // The folder is the text as it stands.
         {"[screenshots]\nfolder = ~/shots #1, \"x\"\n",
          [](Settings& s) { s.screenshotFolder = "~/shots #1, \"x\""; }, ""},
+        // A control byte is refused where it stands (a CRLF line end is no control byte), and
+        // a message quotes a short piece of a value, whatever the value holds.
+        {"[keys]\nleft = A\0Z\n"s, {}, "s.ini:2: control byte 0x00 at column 9"},
+        {"[window]\nscale = \x1B[2J\n", {}, "s.ini:2: control byte 0x1B at column 9"},
+        {"[window]\nscale = 2\r3\r\n", {}, "s.ini:2: control byte 0x0D at column 10"},
+        {"# \x7F\n", {}, "s.ini:1: control byte 0x7F at column 3"},
+        {"[window]\nscale = " + std::string(1 << 20, '9') + "\n",
+         {},
+         "s.ini:2: '" + std::string(40, '9') + "...' is not a whole number from 0 to 8"},
+        {"[keys]\nleft = " + std::string(39, 'x') + "\xC3\xA9 and more\n",
+         {},
+         "s.ini:2: unknown key '" + std::string(39, 'x') + "...'"},
         // A UTF-8 byte-order mark is skipped at the start of the file only.
         {"\xEF\xBB\xBF[window]\nscale = 2\n", [](Settings& s) { s.scale = 2; }, ""},
         {"[window]\n\xEF\xBB\xBFscale = 2\n",
@@ -329,6 +350,48 @@ TEST_F(SettingsFile, WhatStandsInTheFilesPlaceIsNeverFatal) {
         fs::permissions(folder / "fuselark", fs::perms::owner_all, ignored);
         fs::remove_all(folder / "fuselark");
     }
+}
+
+// A file larger than any settings file is refused by its size before a byte of it is read,
+// and one that gives more than its size said (a file of the system's, made as it is read) as
+// soon as it has given too much.
+TEST_F(SettingsFile, AFileTooLargeIsRefusedUnread) {
+    fs::create_directories(folder / "fuselark");
+    std::ofstream(Path()) << "[window]\n";
+    fs::resize_file(Path(), (1 << 20) + 1);
+    EXPECT_EQ(LoadSettings(Path()).problem,
+              Path() + ": cannot read: it is larger than 1024 KiB (1048577 bytes)");
+
+    // A process's environment, read from /proc, has no size: one of 1.2 MB.
+    std::vector<std::string> variables;
+    for (int i = 0; i < 12; ++i) {
+        variables.push_back("V" + std::to_string(i) + "=" + std::string(100000, 'x'));
+    }
+    std::vector<char*> environment;
+    for (std::string& variable : variables) {
+        environment.push_back(variable.data());
+    }
+    environment.push_back(nullptr);
+    char sleep[] = "sleep";
+    char seconds[] = "60";
+    char* arguments[] = {sleep, seconds, nullptr};
+    int started[2];
+    ASSERT_EQ(pipe2(started, O_CLOEXEC), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execve("/bin/sleep", arguments, environment.data());
+        _exit(127);
+    }
+    close(started[1]);
+    char byte;
+    EXPECT_EQ(read(started[0], &byte, 1), 0) << "the write end closes when sleep starts";
+    close(started[0]);
+    const std::string environmentFile = "/proc/" + std::to_string(child) + "/environ";
+    EXPECT_EQ(LoadSettings(environmentFile).problem,
+              environmentFile + ": cannot read: it is larger than 1024 KiB");
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
 }
 
 TEST_F(SettingsFile, SavingMakesTheFolderAndKeepsABrokenFileAsABackup) {
