@@ -343,6 +343,114 @@ bool WriteWhole(int fd, std::string_view text) {
     return true;
 }
 
+// A new file beside `path` under a name of its own, open for writing: two copies of the game
+// saving at once never write into one file, nor take each other's away.
+int OpenTemporary(const std::string& path, std::string* name) {
+    static std::atomic<unsigned> made{0};
+    for (;;) {
+        *name = path + ".partial-" + std::to_string(getpid()) + "-" + std::to_string(made++);
+        const int fd =
+            open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+}
+
+// Reads exactly size bytes at offset, or fails.
+bool ReadAt(int fd, char* bytes, std::size_t size, off_t offset) {
+    while (size > 0) {
+        const ssize_t got = pread(fd, bytes, size, offset);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        bytes += got;
+        size -= static_cast<std::size_t>(got);
+        offset += got;
+    }
+    return true;
+}
+
+constexpr std::size_t kChunk = 1 << 16;
+
+// Whether the file at `other` holds the `size` bytes of the open file `fd`.
+bool SameBytes(int fd, off_t size, const std::string& other) {
+    const int otherFd = open(other.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (otherFd < 0) {
+        return false;
+    }
+    struct stat status {};
+    bool same = fstat(otherFd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size == size;
+    std::vector<char> mine(kChunk);
+    std::vector<char> theirs(kChunk);
+    for (off_t at = 0; same && at < size; at += static_cast<off_t>(kChunk)) {
+        const auto part = static_cast<std::size_t>(std::min<off_t>(size - at, kChunk));
+        same = ReadAt(fd, mine.data(), part, at) && ReadAt(otherFd, theirs.data(), part, at) &&
+               std::memcmp(mine.data(), theirs.data(), part) == 0;
+    }
+    close(otherFd);
+    return same;
+}
+
+// The `size` bytes of `from` into `to`, on the disk.
+bool CopyWhole(int from, off_t size, int to) {
+    std::vector<char> bytes(kChunk);
+    for (off_t at = 0; at < size; at += static_cast<off_t>(kChunk)) {
+        const auto part = static_cast<std::size_t>(std::min<off_t>(size - at, kChunk));
+        if (!ReadAt(from, bytes.data(), part, at) ||
+            !WriteWhole(to, std::string_view(bytes.data(), part))) {
+            return false;
+        }
+    }
+    return fsync(to) == 0;
+}
+
+// Keeps the broken file at path as path.bak (.bak2, ... when that is taken), unless a backup
+// there holds its bytes already: however often saving fails, a broken file has one backup. A
+// backup is whole or is not there at all; an empty file has nothing to keep.
+bool KeepBrokenFile(const std::string& path, std::string* error) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size == 0) {
+        return true;  // nothing of the player's there to lose: the new file takes its place
+    }
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    std::string backup = path + ".bak";
+    for (int n = 2; fd >= 0; ++n) {
+        const int backupFd =
+            open(backup.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (backupFd < 0 && errno == EEXIST) {
+            if (SameBytes(fd, status.st_size, backup)) {
+                close(fd);
+                return true;
+            }
+            backup = path + ".bak" + std::to_string(n);
+            continue;
+        }
+        bool kept = backupFd >= 0 && CopyWhole(fd, status.st_size, backupFd);
+        int keptErrno = errno;
+        if (backupFd >= 0) {
+            if (close(backupFd) != 0 && kept) {
+                kept = false;
+                keptErrno = errno;
+            }
+            if (!kept) {
+                unlink(backup.c_str());
+            }
+        }
+        close(fd);
+        if (kept) {
+            return true;
+        }
+        *error = "cannot keep the old file as " + backup + ": " + std::strerror(keptErrno);
+        return false;
+    }
+    *error = "cannot keep the old file as " + backup + ": " + std::strerror(errno);
+    return false;
+}
+
 }  // namespace
 
 std::span<const BoundList<SDL_Scancode>> KeyLists() {
@@ -557,22 +665,12 @@ bool SaveSettings(const std::string& path, const Settings& settings, bool broken
     if (code) {
         return fail(code.message());
     }
-    if (brokenBefore && fs::is_regular_file(path, code)) {
-        std::string backup = path + ".bak";
-        for (int n = 2; fs::symlink_status(backup, code).type() != fs::file_type::not_found; ++n) {
-            if (code) {
-                return fail("cannot keep the old file as " + backup + ": " + code.message());
-            }
-            backup = path + ".bak" + std::to_string(n);
-        }
-        fs::copy_file(path, backup, code);
-        if (code) {
-            return fail("cannot keep the old file as " + backup + ": " + code.message());
-        }
+    std::string why;
+    if (brokenBefore && !KeepBrokenFile(path, &why)) {
+        return fail(why);
     }
-    const std::string partial = path + ".partial";
-    const int fd =
-        open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    std::string partial;
+    const int fd = OpenTemporary(path, &partial);
     if (fd < 0) {
         return fail(std::strerror(errno));
     }

@@ -6,14 +6,17 @@
 // - Keys are kept as scancodes (by SDL's names of them, or numbers), so a binding stays on the
 //   same key whatever the keyboard layout. A key listed for a game key acts as it, on top of
 //   the arrows and Enter; a controller's list of buttons replaces the d-pad and south button.
-// - Whatever the file holds or is (a folder, a loop of links, unreadable), reading it never
-//   throws: a file with a fault is ignored whole (the defaults play) and reported as one line
-//   "PATH:LINE: what is wrong" or "PATH: cannot read: why".
+// - Whatever the file holds or is (a folder, a loop of links, unreadable, a control byte, a
+//   megabyte on one line), reading it never throws: a file with a fault is ignored whole (the
+//   defaults play) and reported as one short line "PATH:LINE: what is wrong", quoting at most
+//   a short, escaped piece of it, or "PATH: cannot read: why". A file larger than 1 MiB is
+//   refused by its size unread, or, when it gives more than its size said, once it has.
 // - What SettingsText writes, ParseSettings reads back as the same settings, every scancode and
 //   button included.
-// - Saving writes a whole new file through a temporary one, flushed to the disk before it
-//   takes the old one's place; a broken file is first kept as a backup beside it
-//   (settings.ini.bak, .bak2, ...).
+// - Saving writes a whole new file through a temporary one of its own (two copies saving at
+//   once never share one), flushed to the disk before it takes the old one's place. A broken
+//   file is first kept as a backup beside it (settings.ini.bak, .bak2, ...), once: a backup
+//   that holds its bytes already is enough, and a backup is whole or not made at all.
 #pragma once
 
 #include <SDL2/SDL_gamecontroller.h>

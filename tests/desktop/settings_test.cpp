@@ -43,8 +43,38 @@ class SettingsFile : public ::testing::Test {
     }
     std::string Path() const { return (folder / "fuselark" / "settings.ini").string(); }
 
+    // The names in the settings' folder, sorted.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder / "fuselark")) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     fs::path folder;
     std::error_code ignored;
+};
+
+// While it lives, no file of this process may grow past `bytes`: a disk that is full there.
+class FullDisk {
+ public:
+    explicit FullDisk(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
+        const rlimit limit{bytes, saved_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, SIG_DFL);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+ private:
+    rlimit saved_{};
 };
 
 }  // namespace
@@ -401,16 +431,82 @@ TEST_F(SettingsFile, SavingMakesTheFolderAndKeepsABrokenFileAsABackup) {
     ASSERT_TRUE(SaveSettings(Path(), s, false, &error)) << error;
     EXPECT_TRUE(LoadSettings(Path()).settings == s);
 
-    std::ofstream(Path()) << "[window]\nscale = lots\n";
-    const LoadedSettings broken = LoadSettings(Path());
-    ASSERT_NE(broken.problem, "");
+    // Each broken file is kept once, beside the backups of the ones before it.
     for (const char* backup : {".bak", ".bak2"}) {
+        const std::string brokenText = "[window]\nscale = lots" + std::string(backup) + "\n";
+        std::ofstream(Path()) << brokenText;
+        ASSERT_NE(LoadSettings(Path()).problem, "");
         ASSERT_TRUE(SaveSettings(Path(), s, true, &error)) << error;
-        EXPECT_EQ(ReadAll(Path() + backup), "[window]\nscale = lots\n") << backup;
+        EXPECT_EQ(ReadAll(Path() + backup), brokenText) << backup;
         EXPECT_TRUE(LoadSettings(Path()).settings == s);
-        std::ofstream(Path()) << "[window]\nscale = lots\n";
     }
-    EXPECT_FALSE(fs::exists(Path() + ".partial"));
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"settings.ini", "settings.ini.bak", "settings.ini.bak2"}));
+}
+
+// Saves that keep failing over a broken file (the disk is full) leave one backup of it, whole,
+// or none at all; never an empty one, never another of the same file.
+TEST_F(SettingsFile, SavesThatKeepFailingKeepOneWholeBackup) {
+    const std::string brokenText = "[window]\nscale = lots\n";
+    fs::create_directories(folder / "fuselark");
+    std::ofstream(Path()) << brokenText;
+    Settings s;
+    s.fullscreen = true;
+    std::string error;
+    {
+        const FullDisk full(0);  // not a byte more: no backup can be made
+        for (int press = 0; press < 10; ++press) {
+            EXPECT_FALSE(SaveSettings(Path(), s, true, &error));
+        }
+    }
+    EXPECT_EQ(Names(), std::vector<std::string>{"settings.ini"});
+    {
+        const FullDisk full(brokenText.size());  // room for the backup, not the new file
+        for (int press = 0; press < 10; ++press) {
+            EXPECT_FALSE(SaveSettings(Path(), s, true, &error));
+        }
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"settings.ini", "settings.ini.bak"}));
+    EXPECT_EQ(ReadAll(Path() + ".bak"), brokenText);
+    EXPECT_EQ(ReadAll(Path()), brokenText) << "nothing is lost";
+    ASSERT_TRUE(SaveSettings(Path(), s, true, &error)) << error;
+    EXPECT_EQ(Names(), (std::vector<std::string>{"settings.ini", "settings.ini.bak"}));
+    EXPECT_TRUE(LoadSettings(Path()).settings == s);
+}
+
+// Two copies of the game saving at once: every save works, and a reader only ever finds one
+// whole file or the other.
+TEST_F(SettingsFile, TwoCopiesSavingAtOnceNeverTearTheFile) {
+    std::atomic<int> failed{0};
+    std::atomic<bool> saving{true};
+    std::string problem;
+    auto saveOften = [&](int scale) {
+        Settings s;
+        s.scale = scale;
+        s.keys[0] = std::vector<SDL_Scancode>(40 * scale, SDL_SCANCODE_A);  // files of two sizes
+        std::string error;
+        for (int i = 0; i < 60; ++i) {
+            failed += SaveSettings(Path(), s, false, &error) ? 0 : 1;
+        }
+    };
+    std::thread reader([&] {
+        while (saving && problem.empty()) {
+            const LoadedSettings loaded = LoadSettings(Path());
+            if (!loaded.problem.empty() ||
+                (loaded.exists && loaded.settings.keys[0].size() != 40u * loaded.settings.scale)) {
+                problem = loaded.problem.empty() ? "a file of both" : loaded.problem;
+            }
+        }
+    });
+    std::thread first(saveOften, 1);
+    std::thread second(saveOften, 2);
+    first.join();
+    second.join();
+    saving = false;
+    reader.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(Names(), std::vector<std::string>{"settings.ini"}) << "a temporary file was left";
 }
 
 TEST_F(SettingsFile, AnUnwritablePlaceIsOneLineAndLeavesTheFileAlone) {

@@ -48,7 +48,8 @@ wait_for_text "$SETTINGS" '^fullscreen = yes$' "F11 was not kept while the game 
 kill -KILL "$GAME_PID"
 wait "$GAME_PID" 2>/dev/null || true
 grep -qx 'fullscreen = yes' "$SETTINGS" || fail "F11 did not outlive a kill: $(cat "$SETTINGS" 2>&1)"
-[ ! -e "$SETTINGS.partial" ] || fail "a temporary file was left behind"
+left=$(ls "$(dirname "$SETTINGS")")
+[ "$left" = settings.ini ] || fail "a temporary file was left behind: $left"
 
 # What stands in the file's place is one line, and the game plays with the defaults.
 plays_despite() {
