@@ -70,15 +70,20 @@ bool ShowsOnAScreen() {
     return false;
 }
 
-// A second start ends at once, the running copy raised; what it was asked to do with a file
-// it cannot do, so it says so and fails.
+// A second start ends at once and says what became of the running copy: raised (status 0),
+// or silent, stuck or too busy to take the request (status 1: the player sees no window). What
+// it was asked to do with a file it cannot do, so it says so and fails.
 int ReportOtherCopy(const DesktopOptions& options, bool raised) {
     const char* what = raised ? "the game is already running; its window was raised"
                               : "the game is already running, but its window did not answer";
     const std::string& file = options.record.empty() ? options.replay : options.record;
-    if (file.empty()) {
+    if (file.empty() && raised) {
         std::printf("fuselark: %s\n", what);
         return 0;
+    }
+    if (file.empty()) {
+        std::fprintf(stderr, "fuselark: %s\n", what);
+        return 1;
     }
     std::fprintf(stderr, "fuselark: %s; %s %s was not done: close the running game first\n", what,
                  options.record.empty() ? "--replay" : "--record", file.c_str());

@@ -22,6 +22,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr char kRaise[] = "raise";
+// The running copy's answer to a raise it has taken.
+constexpr char kRaised[] = "raised\n";
 constexpr std::size_t kLongestRequest = 16;
 constexpr std::size_t kMostClients = 32;
 
@@ -136,6 +138,35 @@ bool IsRaise(std::string text) {
     return text == kRaise;
 }
 
+// Whether the running copy answered a raise on fd before the deadline.
+bool AnswerCame(int fd, Clock::time_point deadline) {
+    std::string answer;
+    for (;;) {
+        pollfd readable{fd, POLLIN, 0};
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        const int ready =
+            poll(&readable, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0) {
+            return false;
+        }
+        char bytes[sizeof(kRaised)];
+        const ssize_t got = recv(fd, bytes, sizeof(bytes), MSG_DONTWAIT);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;  // closed without an answer
+        }
+        answer.append(bytes, static_cast<std::size_t>(got));
+        if (answer.size() >= sizeof(kRaised) - 1) {
+            return answer == kRaised;
+        }
+    }
+}
+
 }  // namespace
 
 std::string InstanceKey(const std::string& className, const std::string& title) {
@@ -219,11 +250,16 @@ bool InstanceEndpoint::SendRaise() {
             return false;
         }
         if (connect(fd, reinterpret_cast<sockaddr*>(&un), length) == 0) {
-            const bool sent = PeerIsThisUser(fd) &&
-                              send(fd, kRaise, sizeof(kRaise) - 1, MSG_NOSIGNAL | MSG_DONTWAIT) ==
-                                  static_cast<ssize_t>(sizeof(kRaise) - 1);
+            // The request ends where the socket is shut for writing; only the copy's answer
+            // says it was taken: a copy that drops it (its clients too many, or itself stuck)
+            // has raised nothing.
+            const bool answered =
+                PeerIsThisUser(fd) &&
+                send(fd, kRaise, sizeof(kRaise) - 1, MSG_NOSIGNAL | MSG_DONTWAIT) ==
+                    static_cast<ssize_t>(sizeof(kRaise) - 1) &&
+                shutdown(fd, SHUT_WR) == 0 && AnswerCame(fd, deadline);
             close(fd);
-            return sent;
+            return answered;
         }
         const int failure = errno;
         close(fd);
@@ -285,6 +321,7 @@ void InstanceEndpoint::Serve() {
     auto finish = [&](std::size_t i) {
         if (IsRaise(clients[i].request) && onRaise_) {
             onRaise_();
+            send(clients[i].fd, kRaised, sizeof(kRaised) - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
         }
         close(clients[i].fd);
         clients.erase(clients.begin() + static_cast<std::ptrdiff_t>(i));

@@ -1,6 +1,6 @@
 // One copy at a time: the running copy holds a lock file and listens on a local socket beside
-// it, which takes one request only, "raise". A second start finds the lock taken and asks the
-// copy, through the socket, to raise its window.
+// it, which takes one request only, "raise", and answers "raised" once it has taken it. A
+// second start finds the lock taken and asks the copy, through the socket, to raise its window.
 //
 // Promises:
 // - Only the user's own copies count. The lock and the socket are in a folder no other user
@@ -38,8 +38,8 @@ class InstanceEndpoint {
     // Whether another copy runs. When none does, this endpoint keeps the lock (until it is
     // destroyed), so that a copy starting meanwhile finds this one.
     bool OtherCopyRunning();
-    // Asks the running copy to raise its window; false when no copy of this user took the
-    // request in time.
+    // Asks the running copy to raise its window; false when no copy of this user answered that
+    // it took the request, within kAnswerMs (stuck, or dropping clients past the most it serves).
     bool SendRaise();
 
     // Starts answering, taking the lock first unless OtherCopyRunning did: onRaise runs on a

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <poll.h>
@@ -278,6 +279,50 @@ TEST_F(InstanceEndpointTest, ACopyThatTakesNoRequestDoesNotHoldASecondStart) {
         close(fd);
     }
     close(listener);
+}
+
+// A second start says the window was raised only when the running copy answered that it took
+// the request: not when the copy is stuck (its socket takes clients into its queue, nobody
+// reads them) or drops the request unread, as it drops any client past the most it serves.
+TEST_F(InstanceEndpointTest, ACopyThatDoesNotAnswerHasRaisedNothing) {
+    InstanceEndpoint stuck(kKey);
+    ASSERT_FALSE(stuck.OtherCopyRunning());  // holds the lock
+    const std::pair<const char*, std::function<void(int listener)>> copies[] = {
+        {"a copy that reads nothing", [](int) {}},
+        {"a copy that drops the request", [](int listener) { WhatTheNextClientSent(listener); }},
+    };
+    for (const auto& [what, serve] : copies) {
+        SCOPED_TRACE(what);
+        unlink(SocketPath().c_str());
+        const int listener = BoundSocket(SocketPath(), true);
+        ASSERT_GE(listener, 0);
+        std::thread copy(serve, listener);
+        InstanceEndpoint second(kKey);
+        EXPECT_TRUE(second.OtherCopyRunning());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(second.SendRaise());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        copy.join();
+        close(listener);
+    }
+}
+
+TEST_F(InstanceEndpointTest, ACopyWithEveryClientSlotTakenAnswersOnlyWhatItDid) {
+    InstanceEndpoint first(kKey);
+    std::string error;
+    ASSERT_TRUE(first.Listen(CountRaises(), &error)) << error;
+    std::vector<int> holding;
+    for (int i = 0; i < 40; ++i) {
+        holding.push_back(Connected(SocketPath()));
+    }
+    InstanceEndpoint second(kKey);
+    const bool answered = second.SendRaise();
+    // Refused while the slots are held; should they have been let go meanwhile (a machine so
+    // busy that half a second passed), the raise was taken, and then done.
+    EXPECT_EQ(RaisesAfterWaiting(1, milliseconds(answered ? 5000 : 300)), answered ? 1 : 0);
+    for (int fd : holding) {
+        close(fd);
+    }
 }
 
 TEST_F(InstanceEndpointTest, TheSocketIsInAFolderOfThisUsersOnly) {

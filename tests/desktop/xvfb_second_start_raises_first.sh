@@ -1,6 +1,7 @@
 # A second start brings the running window to the front, says so and ends at once with status
 # 0, however many clients hold the running copy's socket without a word; asked to record or
-# replay, which it cannot, it fails instead and leaves the files alone. A socket left by a copy
+# replay, which it cannot, it fails instead and leaves the files alone; to a copy that cannot
+# answer, it says so and fails. A socket left by a copy
 # that was killed does not stop the next start, nor another user listening first where the
 # socket once was without a runtime folder.
 source "$(dirname "$0")/xvfb_common.sh"
@@ -91,6 +92,17 @@ done
 cmp -s "$WORK/first.scn" "$WORK/first-before.scn" || fail "the second start touched the recording"
 [ ! -e "$WORK/new.scn" ] || fail "the second start made a recording"
 kill -0 "$FIRST_PID" || fail "the first copy ended"
+
+# A copy that cannot answer (stopped here: it takes no request) has raised nothing: the second
+# start says only that, and fails.
+kill -STOP "$FIRST_PID"
+status=0
+timeout 10 "$FUSELARK" --scale 1 >"$WORK/second.out" 2>"$WORK/second.err" || status=$?
+kill -CONT "$FIRST_PID"
+[ "$status" -eq 1 ] || fail "a second start to a stuck copy ended with status $status"
+[ ! -s "$WORK/second.out" ] &&
+    [ "$(cat "$WORK/second.err")" = "fuselark: the game is already running, but its window did not answer" ] ||
+    fail "a second start to a stuck copy said: $(cat "$WORK/second.out" "$WORK/second.err")"
 
 # A crash leaves the socket file behind: the next start must not take it for a running copy.
 kill -KILL "$FIRST_PID"
