@@ -2,12 +2,13 @@
 #include "platform/host/command_line.h"
 
 #include <cstdint>
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "platform/host/options.h"
+#include "platform/toolkit/user_text.h"
 
 namespace {
 
@@ -18,25 +19,14 @@ struct UsageError {
     std::string message;
 };
 
-std::uint64_t WholeNumber(std::string_view option, const std::string& text, std::uint64_t lowest,
-                          std::uint64_t highest) {
-    std::uint64_t value = 0;
-    bool digits = !text.empty() && text.size() <= 20;
-    for (char c : text) {
-        digits = digits && c >= '0' && c <= '9';
+// The value of an option that is a whole number, by the rule every edition reads numbers by.
+std::uint64_t NumberOption(std::string_view option, const std::string& text, std::uint64_t lowest,
+                           std::uint64_t highest) {
+    const std::optional<std::uint64_t> value = WholeNumber(text, lowest, highest);
+    if (!value) {
+        throw UsageError{std::string(option) + ": " + NotAWholeNumber(text, lowest, highest)};
     }
-    if (digits) {
-        try {
-            value = std::stoull(text);
-        } catch (const std::out_of_range&) {
-            digits = false;
-        }
-    }
-    if (!digits || value < lowest || value > highest) {
-        throw UsageError{std::string(option) + ": '" + text + "' is not a whole number from " +
-                         std::to_string(lowest) + " to " + std::to_string(highest)};
-    }
-    return value;
+    return *value;
 }
 
 std::string FileName(std::string_view option, const std::string& text) {
@@ -131,7 +121,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             }
             switch (known->id) {
                 case OptionId::Scale:
-                    options->scale = static_cast<int>(WholeNumber(name, value, 1, 8));
+                    options->scale = static_cast<int>(NumberOption(name, value, 1, 8));
                     given.scale = true;
                     break;
                 case OptionId::Fullscreen:
@@ -139,7 +129,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                     given.fullscreen = true;
                     break;
                 case OptionId::Seed:
-                    options->seed = WholeNumber(name, value, 0, UINT64_MAX);
+                    options->seed = NumberOption(name, value, 0, UINT64_MAX);
                     break;
                 case OptionId::Record:
                     options->record = FileName(name, value);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -104,26 +105,15 @@ bool ParseWhole(std::string_view text, Int* out) {
     return !text.empty() && ec == std::errc() && ptr == end;
 }
 
-// A whole number from lowest to highest, or an error naming the command.
-std::int64_t NumberArgument(std::string_view command, std::string_view text, std::int64_t lowest,
-                            std::int64_t highest) {
-    std::int64_t value = 0;
-    if (!ParseWhole(text, &value) || value < lowest || value > highest) {
-        throw LineError{std::string(command) + ": " + QuotedPiece(text) +
-                        " is not a whole number from " + std::to_string(lowest) + " to " +
-                        std::to_string(highest)};
+// A whole number from 0 to highest, by the rule of every edition's command line, or an error
+// naming the command.
+std::uint64_t NumberArgument(std::string_view command, std::string_view text,
+                             std::uint64_t highest = std::numeric_limits<std::uint64_t>::max()) {
+    const std::optional<std::uint64_t> value = WholeNumber(text, 0, highest);
+    if (!value) {
+        throw LineError{std::string(command) + ": " + NotAWholeNumber(text, 0, highest)};
     }
-    return value;
-}
-
-std::uint64_t UnsignedArgument(std::string_view command, std::string_view text) {
-    std::uint64_t value = 0;
-    if (!ParseWhole(text, &value)) {
-        throw LineError{std::string(command) + ": " + QuotedPiece(text) +
-                        " is not a whole number from 0 to " +
-                        std::to_string(std::numeric_limits<std::uint64_t>::max())};
-    }
-    return value;
+    return *value;
 }
 
 void ExpectArguments(const Words& words, std::size_t count, const char* usage) {
@@ -207,17 +197,17 @@ ScriptCommand ParseCommand(const Words& words, const ScriptWorld& world, Script*
     const std::string_view* argument = &words.word[1];
     switch (command.op) {
         case ScriptOp::Seed:
-            command.number = UnsignedArgument(name, argument[0]);
+            command.number = NumberArgument(name, argument[0]);
             break;
         case ScriptOp::Wait:
         case ScriptOp::At:
-            command.number = static_cast<std::uint64_t>(
-                NumberArgument(name, argument[0], 0, std::numeric_limits<std::int64_t>::max()));
+            command.number =
+                NumberArgument(name, argument[0], std::numeric_limits<std::int64_t>::max());
             break;
         case ScriptOp::Press:
         case ScriptOp::Tap:
-            command.x = static_cast<std::uint16_t>(NumberArgument(name, argument[0], 0, 0xFFFF));
-            command.y = static_cast<std::uint16_t>(NumberArgument(name, argument[1], 0, 0xFFFF));
+            command.x = static_cast<std::uint16_t>(NumberArgument(name, argument[0], 0xFFFF));
+            command.y = static_cast<std::uint16_t>(NumberArgument(name, argument[1], 0xFFFF));
             break;
         case ScriptOp::KeyDown:
         case ScriptOp::KeyUp:
@@ -234,13 +224,13 @@ ScriptCommand ParseCommand(const Words& words, const ScriptWorld& world, Script*
         }
         case ScriptOp::ExpectPixel:
             command.x =
-                static_cast<std::uint16_t>(NumberArgument(name, argument[0], 0, kClientWidth - 1));
+                static_cast<std::uint16_t>(NumberArgument(name, argument[0], kClientWidth - 1));
             command.y =
-                static_cast<std::uint16_t>(NumberArgument(name, argument[1], 0, kClientHeight - 1));
+                static_cast<std::uint16_t>(NumberArgument(name, argument[1], kClientHeight - 1));
             command.rgb = ColourArgument(argument[2]);
             break;
         case ScriptOp::ExpectTimer:
-            command.number = UnsignedArgument(name, argument[0]);
+            command.number = NumberArgument(name, argument[0]);
             if (argument[1] != "running" && argument[1] != "stopped") {
                 throw LineError{"expect-timer: expected 'running' or 'stopped', got " +
                                 QuotedPiece(argument[1])};

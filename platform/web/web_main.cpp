@@ -1,16 +1,18 @@
 #include "platform/web/web_main.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/backend.h"
 #include "platform/random.h"
 #include "platform/toolkit/script.h"
 #include "platform/toolkit/script_feeder.h"
+#include "platform/toolkit/user_text.h"
 #include "platform/web/page_bridge.h"
 #include "platform/window.h"
 
@@ -29,11 +31,11 @@ bool ParseOptions(int argc, char** argv, WebOptions* options, std::string* error
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         if (name == "--seed" && i + 1 < argc) {
-            char* end = nullptr;
-            const char* text = argv[++i];
-            options->seed = std::strtoull(text, &end, 10);
-            if (*text < '0' || *text > '9' || *end != '\0') {
-                *error = std::string("fuselark: the seed '") + text + "' is not a number";
+            // The rule of the other editions' command line, in its words.
+            const std::string_view text = argv[++i];
+            options->seed = WholeNumber(text, 0, UINT64_MAX);
+            if (!options->seed) {
+                *error = "fuselark: --seed: " + NotAWholeNumber(text, 0, UINT64_MAX);
                 return false;
             }
         } else if (name == "--replay" && i + 1 < argc) {

@@ -431,6 +431,8 @@ async function Replay(browser, server, recording) {
     {file: "long.scn", status: 2, text: tooLarge("long.scn"), answers: {"long.scn": TooLongAnswer}},
     {file: "endless.scn", status: 2, text: tooLarge("endless.scn"),
      answers: {"endless.scn": EndlessAnswer}},
+    {query: "?seed=18446744073709551616", status: 2, text: "fuselark: --seed: " +
+     "'18446744073709551616' is not a whole number from 0 to 18446744073709551615"},
     {query: `?seed=${kSeed}`, what: "a broken program", status: 1,
      text: /^fuselark: the game stopped: \S/,
      answers: {"fuselark.wasm": (response) => response.end("not a program")}},
