@@ -4,7 +4,11 @@
 
 #include <algorithm>
 
+#include "platform/gdi_objects.h"
+#include "platform/installed_backend.h"
 #include "platform/machine_parts.h"
+#include "platform/queue_hooks.h"
+#include "platform/resource_lookup.h"
 #include "platform/window.h"
 #include "platform/window_table.h"
 
@@ -27,17 +31,17 @@ void CopyClipped(const Surface& from, int x, int y, std::uint32_t* out) {
 
 }  // namespace
 
-namespace window_table {
-Backend* gInstalledBackend = nullptr;
+namespace installed_backend {
+Backend* gBackend = nullptr;
 std::uint64_t gScreenChanges = 0;
-}  // namespace window_table
+}  // namespace installed_backend
 
 std::uint64_t ScreenChanges() {
-    return window_table::gScreenChanges;
+    return installed_backend::gScreenChanges;
 }
 
 void InstallBackend(Backend* backend) {
-    window_table::gInstalledBackend = backend;
+    installed_backend::gBackend = backend;
 }
 
 std::uint64_t LogicalNow() {
@@ -108,6 +112,6 @@ void ReadClock(ImageReader& in) {
 void ResetPlatform() {
     ForgetMessages();
     ForgetWindows();
-    ResetDrawingObjects();
+    ResetDrawingTables();
     clockMs = 0;
 }

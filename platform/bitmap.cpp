@@ -6,8 +6,9 @@
 #include <cstring>
 
 #include "platform/gdi_objects.h"
-#include "platform/internal.h"
 #include "platform/pixels.h"
+#include "platform/resource_lookup.h"
+#include "platform/surface_drawing.h"
 
 namespace {
 

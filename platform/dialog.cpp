@@ -10,7 +10,12 @@
 #include <algorithm>
 
 #include "platform/backend.h"
+#include "platform/dialog_redraw.h"
+#include "platform/installed_backend.h"
 #include "platform/queue.h"
+#include "platform/queue_hooks.h"
+#include "platform/resource_lookup.h"
+#include "platform/surface_drawing.h"
 #include "platform/text.h"
 #include "platform/window.h"
 #include "platform/window_table.h"

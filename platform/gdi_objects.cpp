@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/internal.h"
+#include "platform/resource_lookup.h"
 #include "platform/text.h"
 
 namespace drawing_tables {

@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/internal.h"
+#include "platform/installed_backend.h"
 #include "platform/machine_parts.h"
 #include "platform/pixels.h"
 #include "platform/resource_catalog.h"
@@ -477,5 +477,8 @@ PixelView WritableBitmap(DrawingObject& bitmap);
     }
 }
 
-// Frees every context and every object but the stock ones.
+// Frees every context and every object but the stock ones (ResetPlatform).
 void ResetDrawingTables();
+
+// The window's device contexts draw nothing once it is gone.
+void ForgetSurfaceOf(HWND window);

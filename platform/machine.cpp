@@ -7,6 +7,7 @@
 #include "platform/backend.h"
 #include "platform/inspect.h"
 #include "platform/machine_parts.h"
+#include "platform/queue_hooks.h"
 #include "platform/window_table.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "platform/gdi_objects.h"
-#include "platform/internal.h"
 #include "platform/pixels.h"
+#include "platform/surface_drawing.h"
 #include "platform/window.h"
 
 namespace {
@@ -215,8 +215,4 @@ void FillSurfaceRect(Surface& surface, const RECT& rect, std::uint32_t rgb) {
     PixelView view = ViewOf(surface);
     FillBox(view, ClipBox(rect.left, rect.top, rect.right, rect.bottom, view.width, view.height),
             rgb);
-}
-
-void ResetDrawingObjects() {
-    ResetDrawingTables();
 }

@@ -6,9 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
-#include "platform/internal.h"
 #include "platform/types.h"
+
+// A drawing surface: a window's framebuffer, a dialog's surface or a bitmap.
+struct Surface {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, row-major
+};
 
 struct PixelView {
     std::uint32_t* pixels = nullptr;  // row-major, width * height

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/installed_backend.h"
 #include "platform/machine_parts.h"
+#include "platform/queue_hooks.h"
 #include "platform/window.h"
 #include "platform/window_table.h"
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "platform/backend.h"
-#include "platform/internal.h"
 #include "platform/resource.h"
+#include "platform/resource_lookup.h"
 
 namespace {
 

@@ -7,7 +7,11 @@
 
 #include <memory>
 
+#include "platform/dialog_redraw.h"
+#include "platform/gdi_objects.h"
+#include "platform/installed_backend.h"
 #include "platform/machine_parts.h"
+#include "platform/queue_hooks.h"
 #include "platform/window_table.h"
 
 namespace {

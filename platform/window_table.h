@@ -1,5 +1,5 @@
-// The window table shared by the window manager, the dialogs, the queue and the backend hooks.
-// Not for the game.
+// The window table shared by the window manager, the dialogs, the queue and the backend's
+// side of the core: every window's record, looked up by its handle. Not for the game.
 //
 // Window ids are handed out from 1 upwards and never reused until ResetPlatform, so a stale
 // handle finds no record. Records of destroyed windows are dropped at once.
@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/internal.h"
 #include "platform/pixels.h"
 #include "platform/resource_catalog.h"
 #include "platform/types.h"
@@ -55,10 +53,6 @@ constexpr std::uint32_t kOtherCopyWindowId = 0xFFFFFFFFu;
 namespace window_table {
 // Every record by id - 1; null once destroyed (window.cpp).
 extern std::vector<std::unique_ptr<WindowRecord>> gRecordsById;
-// The backend, or null (backend.cpp).
-extern Backend* gInstalledBackend;
-// ScreenChanges() (backend.cpp).
-extern std::uint64_t gScreenChanges;
 }  // namespace window_table
 
 // The live record of a handle, or null for a null, stale or other-copy handle. Looked up on
@@ -86,14 +80,6 @@ inline const PixelView* WindowFramebuffer(HWND window) {
     return w != nullptr && w->role != WindowRole::Control ? &w->framebuffer : nullptr;
 }
 
-inline Backend* InstalledBackend() {
-    return window_table::gInstalledBackend;
-}
-
-// After drawing into a window surface.
-inline void NotifyScreenChanged() {
-    ++window_table::gScreenChanges;
-}
 // Live records in creation order; destroyed ones are gone.
 const std::vector<WindowRecord*>& LiveWindows();
 // Adds a record (its id is set here) and returns it. The pointer stays valid until the
@@ -105,20 +91,5 @@ void RemoveWindowRecord(HWND window);
 void ForgetWindows();
 // A window or dialog procedure is running (the thread is inside a handler).
 bool ProcedureRunning();
-
-// queue.cpp
-// Drops the window's timers and their waiting ticks.
-void ForgetWindowTimers(HWND window);
-// Forgets every message, timer and the quit request (ResetPlatform).
-void ForgetMessages();
-
-// How waiting for the next message of any window ended.
-enum class WaitResult { Message, Quit, NothingCanCome };
-// GetMessageW with no filter, telling a quit apart from a queue that can never fill again.
-WaitResult WaitForMessage(MSG* message);
-// The thread waits in the backend for a message (WaitForInput).
-bool WaitingForInput();
-
-// dialog.cpp
-// Redraws a dialog's surface from its controls and tells the backend.
-void RedrawDialog(WindowRecord& dialog);
+// The window has been painted (BeginPaint).
+void ValidateWindow(HWND window);

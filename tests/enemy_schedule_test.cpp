@@ -15,8 +15,8 @@
 #include "flow/hud.h"
 #include "gfx/sprites.h"
 #include "platform/inspect.h"
-#include "platform/internal.h"
 #include "platform/platform.h"
+#include "platform/resource_lookup.h"
 #include "support/game_window.h"
 
 namespace {

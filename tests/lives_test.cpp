@@ -15,8 +15,9 @@
 #include "gfx/draw.h"
 #include "gfx/sprites.h"
 #include "platform/backend.h"
-#include "platform/internal.h"
 #include "platform/platform.h"
+#include "platform/resource_lookup.h"
+#include "platform/surface_drawing.h"
 #include "support/game_window.h"
 #include "support/pause_watcher.h"
 

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/internal.h"
 #include "platform/platform.h"
+#include "platform/resource_lookup.h"
+#include "platform/surface_drawing.h"
 #include "support/drawing_catalog.h"
 
 namespace {

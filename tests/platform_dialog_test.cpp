@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/internal.h"
 #include "platform/platform.h"
+#include "platform/resource_lookup.h"
 #include "platform/window_table.h"
 #include "support/fake_backend.h"
 

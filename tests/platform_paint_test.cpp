@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/internal.h"
 #include "platform/platform.h"
 #include "platform/window_table.h"
 #include "support/allocation_counter.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/backend.h"
-#include "platform/internal.h"
 #include "platform/platform.h"
+#include "platform/resource_lookup.h"
 #include "support/drawing_catalog.h"
 
 namespace {

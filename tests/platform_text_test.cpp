@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "platform/internal.h"
 #include "platform/platform.h"
+#include "platform/resource_lookup.h"
+#include "platform/surface_drawing.h"
 #include "support/drawing_catalog.h"
 
 namespace {

@@ -1,8 +1,8 @@
-// The rewind history's own rules, without a game: when a keyframe falls due, which one a
-// rewind starts from, and what it lets go.
-#include <gtest/gtest.h>
-
+// The rewind history's own rules, without a game: when a keyframe falls due and which one a
+// rewind starts from.
 #include "platform/toolkit/rewind_history.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

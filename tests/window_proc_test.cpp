@@ -19,8 +19,8 @@
 #include "gfx/sprites.h"
 #include "platform/backend.h"
 #include "platform/inspect.h"
-#include "platform/internal.h"
 #include "platform/platform.h"
+#include "platform/resource_lookup.h"
 #include "platform/toolkit/state_dump.h"
 #include "support/game_window.h"
 

@@ -4,7 +4,7 @@
 #include "board/board_model.h"
 #include "platform/backend.h"
 #include "platform/inspect.h"
-#include "platform/internal.h"
+#include "platform/resource_lookup.h"
 #include "support/game_window.h"
 
 BoardRows OpenBoard() {

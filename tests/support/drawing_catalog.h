@@ -13,9 +13,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/internal.h"
+#include "platform/gdi_objects.h"
 #include "platform/platform.h"
 #include "platform/resource_catalog.h"
+#include "platform/resource_lookup.h"
 
 namespace drawing_test {
 
@@ -62,10 +63,10 @@ class ScopedDrawingCatalog {
  public:
     ScopedDrawingCatalog() {
         UseResourceCatalog(&Catalog());
-        ResetDrawingObjects();
+        ResetDrawingTables();
     }
     ~ScopedDrawingCatalog() {
-        ResetDrawingObjects();
+        ResetDrawingTables();
         UseResourceCatalog(nullptr);
     }
     ScopedDrawingCatalog(const ScopedDrawingCatalog&) = delete;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/installed_backend.h"
 #include "platform/platform.h"
 #include "platform/window_table.h"
 

@@ -5,7 +5,7 @@
 #include "app/win_main.h"
 #include "flow/screens.h"
 #include "platform/inspect.h"
-#include "platform/internal.h"
+#include "platform/resource_lookup.h"
 
 void OpenMainWindow() {
     ResetPlatform();
