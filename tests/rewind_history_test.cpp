@@ -1,5 +1,5 @@
-// The rewind history's own rules, without a game: when a keyframe falls due and which one a
-// rewind starts from.
+// The rewind history's own rules, without a game: when a keyframe falls due, which one a
+// rewind starts from, and that one which does not unpack is none.
 #include "platform/toolkit/rewind_history.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +44,25 @@ TEST(RewindHistory, ARewindStartsFromTheLatestKeyframeAtOrBeforeItsTarget) {
     ASSERT_TRUE(history.GoBack(kKeyframeEveryMs - 1, &start));
     EXPECT_EQ(start.image, MachineImage{10});
     EXPECT_EQ(start.inputs.size(), 2u);
+}
+
+// A keyframe that does not unpack is no start: the history says so, rather than handing on
+// what the codec left in the image.
+TEST(RewindHistory, AKeyframeThatDoesNotUnpackIsNoStart) {
+    class Refusing final : public KeyframeCodec {
+     public:
+        void Pack(const MachineImage& image, std::vector<std::uint8_t>* packed) override {
+            *packed = image;
+        }
+        bool Unpack(const std::vector<std::uint8_t>& packed, MachineImage* image) override {
+            *image = packed;  // as a read that failed half-way may leave it: like an image
+            return false;
+        }
+    } codec;
+    RewindHistory history(codec);
+    history.Keep(At(0), MachineImage{10});
+    RewindHistory::Start start;
+    EXPECT_FALSE(history.GoBack(0, &start));
 }
 
 }  // namespace
