@@ -63,20 +63,20 @@ TEST(DecideWait, InputEntersBeforeTheDeadlineOnly) {
         std::uint64_t now;
         bool hasDeadline;
         std::uint64_t deadline;
-        bool input;
-        std::uint64_t reached;  // real time since the start
+        std::optional<std::uint64_t> made;  // when the waiting input was made
+        std::uint64_t reached;              // real time since the start
         Kind kind;
         std::uint64_t clockTo;
         std::optional<std::uint64_t> waitMs;
     };
     const Case cases[] = {
-        {"nothing to do: sleep until the deadline", 100, true, 103, false, 100, Kind::Wait, 0, 3},
-        {"deadline reached", 100, true, 103, false, 103, Kind::ReachDeadline, 103, {}},
+        {"nothing to do: sleep until the deadline", 100, true, 103, {}, 100, Kind::Wait, 0, 3},
+        {"deadline reached", 100, true, 103, {}, 103, Kind::ReachDeadline, 103, {}},
         {"deadline long passed: the clock stops at it",
          100,
          true,
          103,
-         false,
+         {},
          180,
          Kind::ReachDeadline,
          103,
@@ -85,7 +85,7 @@ TEST(DecideWait, InputEntersBeforeTheDeadlineOnly) {
          100,
          true,
          103,
-         true,
+         102,
          102,
          Kind::Deliver,
          102,
@@ -94,27 +94,36 @@ TEST(DecideWait, InputEntersBeforeTheDeadlineOnly) {
          100,
          true,
          103,
-         true,
+         103,
          103,
          Kind::ReachDeadline,
          103,
          {}},
-        {"input buffered during a sleep", 2100, true, 2103, true, 2100, Kind::Deliver, 2100, {}},
+        {"input made before the deadline and taken after it enters first, at its time",
+         100,
+         true,
+         103,
+         101,
+         104,
+         Kind::Deliver,
+         101,
+         {}},
+        {"input buffered during a sleep", 2100, true, 2103, 2100, 2100, Kind::Deliver, 2100, {}},
         {"late timer tick first, then the buffered input",
          2100,
          true,
          2050,
-         true,
+         2100,
          2100,
          Kind::ReachDeadline,
          2100,
          {}},
-        {"no deadline: wait for an event", 100, false, 0, false, 100, Kind::Wait, 0, {}},
+        {"no deadline: wait for an event", 100, false, 0, {}, 100, Kind::Wait, 0, {}},
         {"no deadline: an idle gap is kept whole",
          100,
          false,
          0,
-         true,
+         5000,
          5000,
          Kind::Deliver,
          5000,
@@ -123,7 +132,7 @@ TEST(DecideWait, InputEntersBeforeTheDeadlineOnly) {
          100,
          true,
          1100,
-         false,
+         {},
          1100,
          Kind::ReachDeadline,
          1100,
@@ -132,7 +141,7 @@ TEST(DecideWait, InputEntersBeforeTheDeadlineOnly) {
          100,
          true,
          103,
-         true,
+         60000,
          60000,
          Kind::ReachDeadline,
          103,
@@ -142,7 +151,7 @@ TEST(DecideWait, InputEntersBeforeTheDeadlineOnly) {
         FakeClock real;
         ClockPacer pacer(real);
         real.now += c.reached;
-        WaitDecision d = DecideWait(c.now, c.hasDeadline, c.deadline, c.input, pacer);
+        WaitDecision d = DecideWait(c.now, c.hasDeadline, c.deadline, c.made, pacer);
         EXPECT_EQ(d.kind, c.kind) << c.what;
         if (c.kind != Kind::Wait) {
             EXPECT_EQ(d.clockTo, c.clockTo) << c.what;
@@ -162,10 +171,10 @@ TEST(DecideWait, WhileMinimizedTheClockWaitsForRestore) {
     real.now += 100;
     pacer.Pause();
     real.now += 60000;
-    WaitDecision d = DecideWait(100, true, 111, false, pacer);
+    WaitDecision d = DecideWait(100, true, 111, std::nullopt, pacer);
     EXPECT_EQ(d.kind, Kind::Wait);
     EXPECT_EQ(d.waitMs, std::nullopt);
     pacer.Resume();
     real.now += 11;
-    EXPECT_EQ(DecideWait(100, true, 111, false, pacer).kind, Kind::ReachDeadline);
+    EXPECT_EQ(DecideWait(100, true, 111, std::nullopt, pacer).kind, Kind::ReachDeadline);
 }

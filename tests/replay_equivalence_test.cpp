@@ -245,6 +245,33 @@ TEST(ReplayEquivalence, ARecordingKeepsTheTimeSpentIdleOnAMenu) {
     std::filesystem::remove(path);
 }
 
+TEST(ReplayEquivalence, InputEntersAtTheTimeItWasMadeNeverBeforeTheClock) {
+    // Events that come late say how long before they were made (the page's touches come a
+    // frame after the finger): each enters then, but never before the input before it, nor
+    // before the clock.
+    using enum LoopEvent::Kind;
+    const LPARAM corner = MAKELPARAM(5, 5);
+    const std::string path = TempScript("made");
+    game = GameState{};
+    PlayLive({{3000, Input, WM_LBUTTONDOWN, MK_LBUTTON, corner, 40},
+              {3010, Input, WM_LBUTTONUP, 0, corner, 100}},
+             3500, path, [] { return WinMain(HINSTANCE(1), nullptr, nullptr, 0); });
+    std::string recording = ReadAll(path);
+    EXPECT_EQ(recording.substr(recording.find("seed")),
+              "seed 7\nat 2960\npress 5 5\nat 2960\nrelease\nat 3500\n");
+    game = GameState{};
+
+    // The test program's 3 ms timer has ticked at 99: the key enters then, not at 95.
+    const std::vector<Seen> played = PlayLive({{100, Input, WM_KEYDOWN, VK_LEFT, 0, 5}}, 200, path,
+                                              Program, EventTimes::Real, false);
+    recording = ReadAll(path);
+    EXPECT_NE(recording.find("at 99\nkeydown LEFT\n"), std::string::npos) << recording;
+    Script script;
+    EXPECT_EQ(PlayRecordingHeadless(path, &script), played) << recording;
+    ResetPlatform();
+    std::filesystem::remove(path);
+}
+
 TEST(ReplayEquivalence, HandWrittenScriptsPlayTheSameHeadlessAndInTheWindow) {
     // Scripts a person writes use tap, wait and at in the past too; both hosts agree.
     const char* text =

@@ -60,20 +60,23 @@ std::optional<std::uint64_t> ClockPacer::WaitUntil(std::uint64_t target) {
 }
 
 WaitDecision DecideWait(std::uint64_t now, bool hasDeadline, std::uint64_t deadline,
-                        bool inputWaiting, ClockPacer& pacer) {
+                        std::optional<std::uint64_t> inputMade, ClockPacer& pacer) {
     if (hasDeadline) {
         pacer.DropStall(std::max(now, deadline));
     }
     std::uint64_t reached = std::max(now, pacer.Reached());
     WaitDecision d;
+    if (inputMade) {
+        const std::uint64_t enters = std::max(now, std::min(*inputMade, reached));
+        if (!hasDeadline || enters < deadline) {
+            d.kind = WaitDecision::Kind::Deliver;
+            d.clockTo = enters;
+            return d;
+        }
+    }
     if (hasDeadline && reached >= deadline) {
         d.kind = WaitDecision::Kind::ReachDeadline;
         d.clockTo = std::max(now, deadline);
-        return d;
-    }
-    if (inputWaiting) {
-        d.kind = WaitDecision::Kind::Deliver;
-        d.clockTo = reached;
         return d;
     }
     d.kind = WaitDecision::Kind::Wait;

@@ -82,10 +82,11 @@ struct WaitDecision {
     std::optional<std::uint64_t> waitMs;
 };
 
-// The rule, shared with the headless runner so that a recorded game replays the same: an
-// input enters the queue at the logical time the real clock has reached (never below now),
-// but only while that is before the next deadline; otherwise the deadline is reached first,
-// its timer handled, and the input waits for the next call. A stall past the deadline is
-// dropped first; with no deadline the clock may jump by any amount.
+// The rule, shared with the headless runner so that a recorded game replays the same: the
+// oldest waiting input, made at logical time inputMade, enters the queue at that time (never
+// below now, never beyond the time the real clock has reached), but only while that is before
+// the next deadline; otherwise the deadline is reached first, its timer handled, and the input
+// waits for the next call. A stall past the deadline is dropped first; with no deadline the
+// clock may jump by any amount.
 WaitDecision DecideWait(std::uint64_t now, bool hasDeadline, std::uint64_t deadline,
-                        bool inputWaiting, ClockPacer& pacer);
+                        std::optional<std::uint64_t> inputMade, ClockPacer& pacer);

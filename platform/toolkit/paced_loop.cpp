@@ -30,8 +30,9 @@ void PacedLoop::WaitForInput(bool hasDeadline, std::uint64_t deadline) {
             return;
         }
         TakeStep();
-        const WaitDecision d =
-            DecideWait(LogicalNow(), hasDeadline, deadline, !pending_.empty(), pacer_);
+        const WaitDecision d = DecideWait(
+            LogicalNow(), hasDeadline, deadline,
+            pending_.empty() ? std::nullopt : std::optional(pending_.front().input.time), pacer_);
         switch (d.kind) {
             case WaitDecision::Kind::ReachDeadline:
                 AdvanceClockTo(d.clockTo);
@@ -198,12 +199,16 @@ void PacedLoop::Deliver(const ScriptInput& input) {
     PostInputAt(input.time, MainWindow(), input.message, input.wParam, input.lParam);
 }
 
-void PacedLoop::QueueInput(UINT message, WPARAM wParam, LPARAM lParam) {
+void PacedLoop::QueueInput(UINT message, WPARAM wParam, LPARAM lParam, std::uint64_t ageMs) {
     if (replay_) {
         return;  // a replay plays the script's input only
     }
-    const std::uint64_t came = std::max(LogicalNow(), pacer_.Reached());
-    pending_.push_back({Pending::Kind::Input, {came, message, wParam, lParam}});
+    const std::uint64_t reached = pacer_.Reached();
+    std::uint64_t made = std::max(LogicalNow(), reached - std::min(ageMs, reached));
+    if (!pending_.empty()) {
+        made = std::max(made, pending_.back().input.time);
+    }
+    pending_.push_back({Pending::Kind::Input, {made, message, wParam, lParam}});
 }
 
 void PacedLoop::Screenshot() {
@@ -216,5 +221,7 @@ void PacedLoop::QueueClose() {
             return;
         }
     }
-    pending_.push_back({Pending::Kind::Close, {}});
+    ScriptInput when;
+    when.time = std::max(LogicalNow(), pacer_.Reached());
+    pending_.push_back({Pending::Kind::Close, when});
 }

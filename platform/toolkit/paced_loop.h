@@ -4,8 +4,10 @@
 // real clock and an event source, so that the tests drive the very loop the window runs.
 //
 // Promises:
-// - Each input is stamped when the event source hands it over: the logical time the real
-//   clock has reached, never below the clock.
+// - Each input is stamped with the logical time the real clock had reached when it was made:
+//   when the event source hands it over, or as long before as the source says it was made
+//   (the page's events carry their own time); never below the clock, nor below the input
+//   before it.
 // - While the game waits, one input (or the window's close) enters at a time, by the rule of
 //   DecideWait.
 // - A Sleep waits until the real clock has reached its end; then every input stamped before
@@ -80,8 +82,9 @@ class PacedLoop {
     void WaitForInput(bool hasDeadline, std::uint64_t deadline);
     void SleepFor(std::uint32_t ms);
 
-    // What the event source finds.
-    void QueueInput(UINT message, WPARAM wParam, LPARAM lParam);
+    // What the event source finds; ageMs: how long before now it was made, by the system's
+    // own stamp of the event.
+    void QueueInput(UINT message, WPARAM wParam, LPARAM lParam, std::uint64_t ageMs = 0);
     // F12: the picture as it is now, also in the middle of one of the game's pauses.
     void Screenshot();
     void QueueClose();

@@ -105,7 +105,7 @@ void FakeSystem::TakeEvents() {
         switch (e.kind) {
             case LoopEvent::Kind::Input:
                 if (!route || !route(e)) {
-                    loop_->QueueInput(e.message, e.wParam, e.lParam);
+                    loop_->QueueInput(e.message, e.wParam, e.lParam, e.ageMs);
                 }
                 break;
             case LoopEvent::Kind::Close:

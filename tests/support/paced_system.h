@@ -34,6 +34,7 @@ struct LoopEvent {
     UINT message = 0;
     WPARAM wParam = 0;
     LPARAM lParam = 0;
+    std::uint64_t ageMs = 0;  // an input made this long before it comes (the page's events)
 };
 
 // The input of a script as events at its times.
