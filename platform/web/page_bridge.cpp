@@ -4,6 +4,7 @@
 
 #include <emscripten.h>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/inspect.h"
@@ -65,24 +66,59 @@ void TellPageGameEnded(int status) {
     PageGameEnded(status);
 }
 
+namespace {
+
+std::uint64_t Age(int ageMs) {
+    return ageMs > 0 ? static_cast<std::uint64_t>(ageMs) : 0;
+}
+
+}  // namespace
+
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void WebStylusDown(int x, int y) {
+// Each input comes with its age: how many milliseconds ago the page's event was made.
+EMSCRIPTEN_KEEPALIVE void WebStylusDown(int x, int y, int ageMs) {
     if (WebBackend* backend = RunningBackend()) {
-        backend->StylusDown(x, y);
+        backend->StylusDown(x, y, Age(ageMs));
     }
 }
 
-EMSCRIPTEN_KEEPALIVE void WebStylusUp() {
+EMSCRIPTEN_KEEPALIVE void WebStylusUp(int ageMs) {
     if (WebBackend* backend = RunningBackend()) {
-        backend->StylusUp();
+        backend->StylusUp(Age(ageMs));
     }
 }
 
-EMSCRIPTEN_KEEPALIVE void WebKey(int down, int virtualKey) {
+EMSCRIPTEN_KEEPALIVE void WebKey(int down, int virtualKey, int ageMs) {
     if (WebBackend* backend = RunningBackend()) {
-        backend->Key(down != 0, static_cast<UINT>(virtualKey));
+        backend->Key(down != 0, static_cast<UINT>(virtualKey), Age(ageMs));
     }
+}
+
+// Whether a tap at the client pixel lands on a button of what shows now: the open dialog's
+// push buttons, else the regions of the game's screen. The page takes such a touch for the
+// game at once, never waiting to see whether it starts a gesture.
+EMSCRIPTEN_KEEPALIVE int WebTapRegionAt(int x, int y) {
+    const auto inside = [x, y](int left, int top, int right, int bottom) {
+        return x >= left && x <= right && y >= top && y <= bottom;
+    };
+    const std::vector<RECT> dialog = OpenDialogButtons();
+    if (!dialog.empty()) {
+        for (const RECT& r : dialog) {
+            if (inside(r.left, r.top, r.right - 1, r.bottom - 1)) {
+                return 1;
+            }
+        }
+        return 0;
+    }
+    const TapRegionTable& regions = GameTapRegions();
+    for (int i = 0; i < regions.count; ++i) {
+        const TapRegionInfo& r = regions.regions[i];
+        if (r.screen == *regions.screen && inside(r.left, r.top, r.right, r.bottom)) {
+            return 1;
+        }
+    }
+    return 0;
 }
 
 // The practice tools turned on or off by the page's switch.

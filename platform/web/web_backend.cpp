@@ -16,8 +16,8 @@ WebBackend::WebBackend(InputRecorder* recorder, ScriptFeeder* replay, bool menuK
     if (menuKeys && replay == nullptr) {
         menus_.emplace([this](int x, int y) {
             const LPARAM at = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
-            Queue(WM_LBUTTONDOWN, MK_LBUTTON, at);
-            Queue(WM_LBUTTONUP, 0, at);
+            Queue(WM_LBUTTONDOWN, MK_LBUTTON, at, menuKeyAgeMs_);
+            Queue(WM_LBUTTONUP, 0, at, menuKeyAgeMs_);
         });
     }
 }
@@ -34,7 +34,7 @@ void WebBackend::RequestFrameIfDrawn() {
     }
 }
 
-void WebBackend::StylusDown(int x, int y) {
+void WebBackend::StylusDown(int x, int y, std::uint64_t ageMs) {
     if (stylusDown_ || x < 0 || y < 0 || x >= kClientWidth || y >= kClientHeight) {
         return;
     }
@@ -44,23 +44,24 @@ void WebBackend::StylusDown(int x, int y) {
         ShowWholeFrame();
     }
     lastPress_ = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
-    Queue(WM_LBUTTONDOWN, MK_LBUTTON, lastPress_);
+    Queue(WM_LBUTTONDOWN, MK_LBUTTON, lastPress_, ageMs);
 }
 
-void WebBackend::StylusUp() {
+void WebBackend::StylusUp(std::uint64_t ageMs) {
     if (stylusDown_) {
         stylusDown_ = false;
-        Queue(WM_LBUTTONUP, 0, lastPress_);
+        Queue(WM_LBUTTONUP, 0, lastPress_, ageMs);
     }
 }
 
-void WebBackend::Key(bool down, UINT virtualKey) {
+void WebBackend::Key(bool down, UINT virtualKey, std::uint64_t ageMs) {
+    menuKeyAgeMs_ = ageMs;
     if (menus_ && menus_->Key(down, virtualKey)) {
         ShowWholeFrame();  // the focus mark moved
         return;
     }
     if (virtualKey != VK_ESCAPE) {  // the page hands the game its five keys only
-        Queue(down ? WM_KEYDOWN : WM_KEYUP, virtualKey, 0);
+        Queue(down ? WM_KEYDOWN : WM_KEYUP, virtualKey, 0, ageMs);
     }
 }
 
@@ -106,7 +107,7 @@ const std::uint8_t* WebBackend::TakeFrame() {
     return reinterpret_cast<const std::uint8_t*>(frame_.data());
 }
 
-void WebBackend::Queue(UINT message, WPARAM wParam, LPARAM lParam) {
-    loop_.QueueInput(message, wParam, lParam);
+void WebBackend::Queue(UINT message, WPARAM wParam, LPARAM lParam, std::uint64_t ageMs) {
+    loop_.QueueInput(message, wParam, lParam, ageMs);
     WakeGame();
 }

@@ -34,9 +34,11 @@ class WebBackend final : public Backend, private EventSource {
     void SleepFor(std::uint32_t ms) override { loop_.SleepFor(ms); }
 
     // What the page reports: the stylus in client pixels, a game key, whether it can be seen.
-    void StylusDown(int x, int y);
-    void StylusUp();
-    void Key(bool down, UINT virtualKey);
+    // ageMs: how long ago the page's event was made, by its own time stamp (a touch comes to
+    // the page a frame after the finger, and the game takes it as made then).
+    void StylusDown(int x, int y, std::uint64_t ageMs);
+    void StylusUp(std::uint64_t ageMs);
+    void Key(bool down, UINT virtualKey, std::uint64_t ageMs);
     void PageVisible(bool visible);
 
     // The practice tools: the page's switch, and its buttons and keys for them.
@@ -55,7 +57,7 @@ class WebBackend final : public Backend, private EventSource {
     void OverlayChanged() override { ShowWholeFrame(); }
     void Rewound(std::uint64_t /*from*/, std::uint64_t /*to*/) override { ShowWholeFrame(); }
 
-    void Queue(UINT message, WPARAM wParam, LPARAM lParam);
+    void Queue(UINT message, WPARAM wParam, LPARAM lParam, std::uint64_t ageMs);
     // Asks the page for a frame when something was drawn since the last one and none is asked
     // for yet: the page shows it as soon as the game hands the thread back.
     void RequestFrameIfDrawn();
@@ -70,6 +72,7 @@ class WebBackend final : public Backend, private EventSource {
     PageCodec keyframeCodec_;
     PacedLoop loop_;
     std::optional<MenuKeys> menus_;
+    std::uint64_t menuKeyAgeMs_ = 0;  // the age of the key the menus are taking
     bool stylusDown_ = false;
     LPARAM lastPress_ = 0;
     std::uint64_t shownChanges_ = 0;  // ScreenChanges() at the last frame

@@ -3,6 +3,7 @@
 // runner says what the page must show and where its games must end.
 //
 //   node tests/web/page_test.js PAGE_DIR FUSELARK
+//   FUSELARK_WEB_TESTS=PlayOnAPhone,Loading node tests/web/page_test.js ...   (only those)
 "use strict";
 
 const {chromium} = require("playwright-core");
@@ -147,6 +148,15 @@ async function HoldKeyUntil(page, key, done, timeoutMs = 3000) {
 async function OpenPage(browser, query, options = {}, at = origin) {
   const context = await browser.newContext({viewport: {width: 800, height: 700}, ...options});
   const page = await context.newPage();
+  // Each time a picture is put on the canvas.
+  await page.addInitScript(() => {
+    window.picturesShown = [];
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function(...args) {
+      window.picturesShown.push(performance.now());
+      return put.apply(this, args);
+    };
+  });
   page.on("pageerror", (error) => console.log(`page error: ${error.message}`));
   page.on("console", (message) => {
     if (message.type() === "error") {
@@ -343,7 +353,48 @@ async function PlayOnAPhone(browser) {
   await page.touchscreen.tap(start.x, start.y);
   const complaint = await Until(page, (p, s) => (s.onTitle === 0 ? "" : "still on the title"));
   Check(!complaint, "a finger on Start starts the game", complaint);
+  await TouchAsFastAsAMouse(context, page);
   await context.close();
+}
+
+// The longest time between two pictures put on the canvas from 100 ms before to 250 ms after
+// each of a few taps on the pad's arrows, left and right by turns, by the finger or the
+// mouse; the median of those. In play a picture comes every animation frame.
+async function GapAroundTaps(context, page, by) {
+  const session = await context.newCDPSession(page);
+  const gaps = [];
+  for (let i = 0; i < 5; ++i) {
+    const point = await ClientPoint(page, i % 2 ? 10 : 88, 275);
+    const at = await page.evaluate(() => performance.now());
+    if (by === "finger") {
+      await session.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: [point]});
+      await page.waitForTimeout(100);
+      await session.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
+    } else {
+      await page.mouse.move(point.x, point.y);
+      await page.mouse.down();
+      await page.waitForTimeout(100);
+      await page.mouse.up();
+    }
+    await page.waitForFunction((t) => performance.now() > t + 250, at);
+    gaps.push(await page.evaluate((t) => {
+      const shown = window.picturesShown.filter((ms) => ms > t - 100 && ms < t + 250);
+      return Math.max(...shown.slice(1).map((ms, k) => ms - shown[k]));
+    }, at));
+  }
+  await session.detach();
+  return gaps.sort((a, b) => a - b)[2];
+}
+
+// A finger on the pad is taken as soon as the mouse is: the browser is never left to wait
+// and see whether the touch starts a gesture, holding the picture meanwhile.
+async function TouchAsFastAsAMouse(context, page) {
+  await page.waitForFunction(() => window.picturesShown.length > 30);
+  const mouse = await GapAroundTaps(context, page, "mouse");
+  const finger = await GapAroundTaps(context, page, "finger");
+  Check(finger < mouse + 20, "around a tap of a finger the pictures come as around the mouse's",
+        `the longest gap ${Math.round(finger)} ms by a finger, ${Math.round(mouse)} ms by the ` +
+            "mouse (medians)");
 }
 
 // A keyboard user sees where the keyboard is; a screen reader is told what the canvas is and
@@ -741,16 +792,28 @@ async function Main() {
                              .toString().trim();
   const root = process.getuid && process.getuid() === 0;
   const browser = await chromium.launch({executablePath, args: root ? ["--no-sandbox"] : []});
+  // The tests in their order; the replays play the first game's recording.
+  const tests = {
+    PlayOneGame: async () => {
+      const {recording} = await PlayOneGame(browser);
+      await Replay(browser, server, recording);
+    },
+    PracticeTools: () => PracticeTools(browser),
+    MenuKeysOnThePage: () => MenuKeysOnThePage(browser),
+    PlayOnAPhone: () => PlayOnAPhone(browser),
+    WholeDevicePixels: () => WholeDevicePixels(browser),
+    SmallWindow: () => SmallWindow(browser),
+    Loading: () => Loading(browser, server),
+    NewBuild: () => NewBuild(browser),
+  };
+  // FUSELARK_WEB_TESTS=NAME,NAME runs only those (while working on one).
+  const only = process.env.FUSELARK_WEB_TESTS?.split(",");
   try {
-    const {recording} = await PlayOneGame(browser);
-    await Replay(browser, server, recording);
-    await PracticeTools(browser);
-    await MenuKeysOnThePage(browser);
-    await PlayOnAPhone(browser);
-    await WholeDevicePixels(browser);
-    await SmallWindow(browser);
-    await Loading(browser, server);
-    await NewBuild(browser);
+    for (const [name, run] of Object.entries(tests)) {
+      if (!only || only.includes(name)) {
+        await run();
+      }
+    }
   } finally {
     await browser.close();
     StopServing(server);

@@ -108,6 +108,12 @@ function ClientPixel(event) {
   };
 }
 
+// How long ago the browser made the event: a touch reaches the page a frame after the finger,
+// and the game takes each input as made when it was.
+function Age(event) {
+  return Math.max(0, Math.round(performance.now() - event.timeStamp));
+}
+
 function OnPointerDown(event) {
   event.preventDefault();
   canvas.focus({preventScroll: true});
@@ -120,7 +126,7 @@ function OnPointerDown(event) {
   }
   stylusPointer = event.pointerId;
   canvas.setPointerCapture(event.pointerId);
-  Module._WebStylusDown(point.x, point.y);
+  Module._WebStylusDown(point.x, point.y, Age(event));
 }
 
 function OnPointerUp(event) {
@@ -129,7 +135,21 @@ function OnPointerUp(event) {
   }
   stylusPointer = null;
   if (running) {
-    Module._WebStylusUp();
+    Module._WebStylusUp(Age(event));
+  }
+}
+
+// A finger that lands on one of the game's buttons (on the screen showing now) is the stylus
+// at once: the browser is told straight away that no gesture starts there, so it holds
+// nothing back to see. Elsewhere, and for a second finger, the touch stays the browser's, so
+// that two fingers zoom the page.
+function OnTouchStart(event) {
+  if (!running || event.touches.length !== 1) {
+    return;
+  }
+  const point = ClientPixel(event.changedTouches[0]);
+  if (Module._WebTapRegionAt(point.x, point.y)) {
+    event.preventDefault();
   }
 }
 
@@ -213,7 +233,7 @@ function OnKey(event) {
     return;
   }
   down ? keysHeld.add(key) : keysHeld.delete(key);
-  Module._WebKey(down ? 1 : 0, key);
+  Module._WebKey(down ? 1 : 0, key, Age(event));
 }
 
 // A key held while the page loses the keyboard is let go.
@@ -223,7 +243,7 @@ function ReleaseKeys() {
   }
   for (const key of keysHeld) {
     if (running) {
-      Module._WebKey(0, key);
+      Module._WebKey(0, key, 0);
     }
   }
   keysHeld.clear();
@@ -371,6 +391,7 @@ addEventListener("resize", FitCanvas);
 canvas.addEventListener("pointerdown", OnPointerDown);
 canvas.addEventListener("pointerup", OnPointerUp);
 canvas.addEventListener("pointercancel", OnPointerUp);
+canvas.addEventListener("touchstart", OnTouchStart, {passive: false});
 canvas.addEventListener("contextmenu", (event) => event.preventDefault());
 addEventListener("keydown", OnKey);
 addEventListener("keyup", OnKey);
