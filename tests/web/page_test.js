@@ -413,6 +413,32 @@ async function CheckAccessible(context, page) {
             parseFloat(after.width) >= 2,
         "Tab takes the keyboard to the canvas, which shows a focus ring",
         `${JSON.stringify(before)} then ${JSON.stringify(after)}`);
+  // A tap gives the game the keyboard without the ring, which is for the keyboard's users.
+  await Tap(page, 120, 100);  // on none of the title's buttons
+  const tapped = await ring();
+  Check(tapped.focused === "screen" && tapped.style === "none",
+        "a tap gives the canvas the keyboard, with no focus ring", JSON.stringify(tapped));
+  // Tab goes on to the Practice switch, where Enter and Space press the switch and the game
+  // takes neither: the game's next key finds it still on the title.
+  await page.keyboard.press("Tab");
+  const onSwitch = await page.evaluate(() => ({
+    focused: document.activeElement.id,
+    ring: document.activeElement.matches(":focus-visible"),
+  }));
+  const pressed = () => page.locator("#practice").getAttribute("aria-pressed");
+  const was = await pressed();
+  await page.keyboard.press("Enter");
+  const toggled = await pressed();
+  await page.keyboard.press(" ");
+  const back = await pressed();
+  await page.keyboard.press("Shift+Tab");
+  await page.keyboard.press("ArrowDown");
+  await Until(page, (p) => (p.pixels[246 * kWidth + 3] === 0xffe040 ? "" : "no menu focus yet"));
+  const state = JSON.parse(await State(page));
+  Check(onSwitch.focused === "practice" && onSwitch.ring && toggled !== was && back === was &&
+            state.onTitle === 1,
+        "Enter and Space toggle the focused Practice switch, and never reach the game",
+        `${JSON.stringify(onSwitch)}, pressed ${was} ${toggled} ${back}, onTitle ${state.onTitle}`);
   const viewport = await page.locator("meta[name=viewport]").getAttribute("content");
   Check(!/user-scalable\s*=\s*(no|0)|maximum-scale/.test(viewport), "the page can be zoomed",
         viewport);

@@ -114,9 +114,18 @@ function Age(event) {
   return Math.max(0, Math.round(performance.now() - event.timeStamp));
 }
 
+// The keyboard back to the game after a control was used by a pointer: with no focus ring,
+// which is for those who move the focus by the keyboard.
+function GiveGameTheKeyboard() {
+  if (canvas.matches(":focus-visible")) {
+    canvas.blur();  // the ring of a focus the keyboard gave goes with the tap
+  }
+  canvas.focus({preventScroll: true, focusVisible: false});
+}
+
 function OnPointerDown(event) {
   event.preventDefault();
-  canvas.focus({preventScroll: true});
+  GiveGameTheKeyboard();
   if (!running || stylusPointer !== null || event.button !== 0) {
     return;
   }
@@ -200,6 +209,15 @@ function LetGoOfTool(name) {
   held.delete(name);
 }
 
+// The game and its tools take the keys while the canvas or the page itself has the keyboard;
+// a page control that has it takes its own (Enter and Space press a button). A key's release
+// goes where its press went.
+function GameHasKeyboard() {
+  const focused = document.activeElement;
+  return !focused || focused === canvas || focused === document.body ||
+         focused === document.documentElement;
+}
+
 // Whether the key is one of the practice tools' (then it is theirs, never the game's).
 function OnToolKey(event) {
   if (!practice || event.altKey || event.ctrlKey || event.metaKey) {
@@ -210,11 +228,14 @@ function OnToolKey(event) {
   if (name === undefined) {
     return false;
   }
-  event.preventDefault();
   if (event.type === "keyup") {
+    event.preventDefault();
     LetGoOfTool(name);
-  } else if (!event.repeat) {
-    HoldTool(name);
+  } else if (GameHasKeyboard()) {
+    event.preventDefault();
+    if (!event.repeat) {
+      HoldTool(name);
+    }
   }
   return true;
 }
@@ -227,11 +248,11 @@ function OnKey(event) {
   if (key === undefined || event.altKey || event.ctrlKey || event.metaKey || !running) {
     return;
   }
-  event.preventDefault();  // no scrolling
   const down = event.type === "keydown";
-  if (!down && !keysHeld.has(key)) {
+  if (down ? !GameHasKeyboard() : !keysHeld.has(key)) {
     return;
   }
+  event.preventDefault();  // no scrolling
   down ? keysHeld.add(key) : keysHeld.delete(key);
   Module._WebKey(down ? 1 : 0, key, Age(event));
 }
@@ -367,7 +388,12 @@ async function Start() {
 addEventListener("error", (event) => Failed(ErrorText(event.error ?? event.message)));
 addEventListener("unhandledrejection", (event) => Failed(ErrorText(event.reason)));
 ShowPractice();
-practiceSwitch.addEventListener("click", TogglePractice);
+practiceSwitch.addEventListener("click", (event) => {
+  TogglePractice();
+  if (event.detail > 0) {  // a pointer's click, not the keyboard's Enter or Space
+    GiveGameTheKeyboard();
+  }
+});
 for (const name of Object.keys(kTools)) {
   const button = document.getElementById(name);
   // A finger or the mouse holds the tool; the keyboard's Enter or Space clicks it once.
