@@ -15,6 +15,7 @@
 #include "gfx/draw.h"
 #include "gfx/sprites.h"
 #include "platform/backend.h"
+#include "platform/inspect.h"
 #include "platform/platform.h"
 #include "platform/resource_lookup.h"
 #include "platform/surface_drawing.h"
@@ -373,6 +374,63 @@ TEST_F(LivesTest, TimeOverShowsItsTextThenTheGameEnds) {
     EXPECT_EQ(backend.stateAtSleep[0].lives, 3);
     EXPECT_EQ(backend.stateAtSleep[1].lives, 3);  // 0, then the life taken, then 3 again
     EXPECT_EQ(backend.stateAtSleep[1].elapsedTime, 0);
+}
+
+// Ticks of timers still running wait behind the turn tick that runs the time out, through its
+// 3 s pause: with all four walk timers going (keys held), the markers of a kill showing and a
+// bomb burning, nine of them, one more than the two stops of the timers of play take (one
+// waiting tick each). The full purge after " GAME OVER" takes the rest: when the game over
+// pauses, no tick of a timer that was stopped waits to come after it (the next look at the
+// queue brings fresh ticks of the walks and the markers, which run on).
+TEST_F(LivesTest, NoTickOfAStoppedTimerOutlivesTheGameOverOfATimeOver) {
+    struct GameOverWatch : PauseWatcher {
+        void SleepFor(std::uint32_t ms) override {
+            MSG tick;
+            while (ms == 500 &&
+                   PeekMessageW(&tick, game.hwndMain, WM_TIMER, WM_TIMER, PM_REMOVE) != 0) {
+                if (!TimerRunning(game.hwndMain, tick.wParam)) {
+                    staleAtGameOver.push_back(static_cast<unsigned>(tick.wParam));
+                }
+            }
+            PauseWatcher::SleepFor(ms);
+        }
+        std::vector<unsigned> staleAtGameOver;
+    } watch;
+    Play({0, 0, 3, 1, 11, 300, 1000, 2000});
+    watch.sleeps.clear();
+    game.elapsedTime = 250;
+    // Alone on a board without bricks, free to walk every way.
+    LoadBoardFixture({"...........", ".#.#.#.#.#.", "...........", ".#.#.#.#.#.", "...........",
+                      ".#.#.#.#.#.", "...........", ".#.#.#.#.#.", "...........", ".#.#.#.#.#.",
+                      "...........", ".#.#.#.#.#.", "..........D"});
+    game.playerX = 40;
+    game.playerY = 40;
+    // Each key's up opens the key gate again for the next key's down.
+    for (const auto& [down, up] : {std::pair{VK_LEFT, VK_UP}, std::pair{VK_UP, VK_RIGHT},
+                                   std::pair{VK_RIGHT, VK_DOWN}, std::pair{VK_DOWN, VK_LEFT}}) {
+        MainWndProc(game.hwndMain, WM_KEYDOWN, down, 0);
+        if (down != VK_DOWN) {
+            MainWndProc(game.hwndMain, WM_KEYUP, up, 0);
+        }
+    }
+    SetTimer(game.hwndMain, TIMER_KILL_MARKERS, 1000, nullptr);  // as a blast that killed
+    AdvanceClockTo(LogicalNow() + 900);
+    HandleTap(110, 270);  // a bomb
+    const unsigned timers[] = {TIMER_MOVE_UP,    TIMER_MOVE_DOWN,  TIMER_MOVE_RIGHT,
+                               TIMER_MOVE_LEFT,  game.fuseTimerId, game.enemyTimerId,
+                               game.turnTimerId, TIMER_CONTACT,    TIMER_KILL_MARKERS};
+    for (unsigned id : timers) {
+        ASSERT_TRUE(Running(id)) << id;
+    }
+    // A moment all of them are due at: each has its tick waiting, and the turn tick is taken.
+    AdvanceClockTo(LogicalNow() + 200);
+    MSG tick;
+    ASSERT_TRUE(PeekMessageW(&tick, game.hwndMain, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+    PanelTick();
+
+    ASSERT_EQ(watch.sleeps, (std::vector<std::uint32_t>{3000, 500, 1000}));
+    EXPECT_EQ(watch.staleAtGameOver, std::vector<unsigned>{});
+    EXPECT_EQ(game.screenState, kScreenTitle);
 }
 
 TEST_F(LivesTest, ACompletedLevelShowsTheCongratulationThenTheZoomingPrompt) {
