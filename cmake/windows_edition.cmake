@@ -20,18 +20,54 @@ add_library(fuselark_headless OBJECT ${headless_sources})
 target_link_libraries(fuselark_headless PRIVATE fuselark_headless_headers fuselark_backend_api
                                         fuselark_png_loader)
 
+# The window backend over the system's own window: the files that call the system and those
+# that meet the core keep apart (platform/win32/system_window.h).
+if(FUSELARK_DESKTOP)
+  file(GLOB win32_sources CONFIGURE_DEPENDS platform/win32/*.cpp)
+  add_library(fuselark_win32 OBJECT ${win32_sources})
+  target_link_libraries(fuselark_win32 PRIVATE fuselark_win32_headers fuselark_backend_api
+                                               fuselark_png_loader ZLIB::ZLIB)
+  target_compile_definitions(fuselark_win32 PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN
+                                                    NOMINMAX _WIN32_WINNT=0x0A00 WINVER=0x0A00)
+
+  # The icon, the manifest and the version, compiled in.
+  set(icon_file ${CMAKE_BINARY_DIR}/generated/fuselark.ico)
+  add_custom_command(
+    OUTPUT ${icon_file}
+    COMMAND rescomp --windows-icon ${icon_file} ${CMAKE_SOURCE_DIR}/resources/manifest.txt
+    DEPENDS rescomp ${CMAKE_SOURCE_DIR}/resources/manifest.txt
+            ${CMAKE_SOURCE_DIR}/resources/icon/app32.pix ${CMAKE_SOURCE_DIR}/resources/icon/app16.pix
+    VERBATIM)
+  set(FUSELARK_VERSION_QUAD ${PROJECT_VERSION}.0)
+  string(REPLACE "." "," FUSELARK_VERSION_COMMAS ${FUSELARK_VERSION_QUAD})
+  set(MANIFEST_FILE ${CMAKE_BINARY_DIR}/generated/fuselark.manifest)
+  set(ICON_FILE ${icon_file})
+  configure_file(platform/win32/fuselark.manifest ${MANIFEST_FILE} @ONLY)
+  configure_file(platform/win32/fuselark.rc.in ${CMAKE_BINARY_DIR}/generated/fuselark.rc @ONLY)
+  set_source_files_properties(${CMAKE_BINARY_DIR}/generated/fuselark.rc PROPERTIES
+                              OBJECT_DEPENDS "${icon_file};${MANIFEST_FILE}")
+endif()
+
 # The program.
 add_library(fuselark_usage OBJECT platform/host/options.cpp platform/host/usage.cpp
             platform/host/command_line.cpp)
 target_link_libraries(fuselark_usage PRIVATE fuselark_host_headers)
-add_executable(fuselark platform/host/main.cpp)
+add_executable(fuselark platform/host/main.cpp platform/host/win32_console.cpp)
 target_link_libraries(fuselark PRIVATE fuselark_host_headers fuselark_headless_headers
                                        fuselark_backend_api fuselark_usage fuselark_game
                                        fuselark_resources fuselark_headless fuselark_toolkit
                                        fuselark_platform fuselark_png_loader)
 target_compile_definitions(fuselark PRIVATE FUSELARK_VERSION="${PROJECT_VERSION}")
-# The C++ and thread libraries inside the program: only the system's DLLs beside it.
-target_link_options(fuselark PRIVATE -static)
+# The C++ and thread libraries inside the program: only the system's DLLs beside it. A program
+# of the system's windows: started from Explorer it opens no console (win32_console.cpp
+# attaches to the one it was started from).
+target_link_options(fuselark PRIVATE -static -mwindows)
+if(FUSELARK_DESKTOP)
+  target_sources(fuselark PRIVATE platform/host/desktop_linked.cpp
+                 ${CMAKE_BINARY_DIR}/generated/fuselark.rc)
+  target_link_libraries(fuselark PRIVATE fuselark_win32_headers fuselark_win32 ZLIB::ZLIB)
+  target_compile_definitions(fuselark PRIVATE FUSELARK_DESKTOP=1)
+endif()
 
 if(FUSELARK_TESTS)
   enable_testing()

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/modules/module_loader.h"
+#include "platform/sdl/desktop.h"
 
 int RunDesktopModule(const DesktopOptions& options) {
     std::string problem;

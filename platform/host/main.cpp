@@ -11,6 +11,9 @@
 #ifdef FUSELARK_DESKTOP
 #include "platform/host/desktop_loader.h"
 #endif
+#ifdef _WIN32
+#include "platform/host/win32_console.h"
+#endif
 
 namespace {
 
@@ -19,7 +22,15 @@ constexpr int kUsageError = 2;
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Attached to the console it was started from, if any; the arguments in UTF-8.
+    const ConsoleConnection console;
+    static_cast<void>(argc);
+    static_cast<void>(argv);
+    const CommandLine line = ParseCommandLine(ProgramArguments());
+#else
     const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+#endif
     if (!line.error.empty()) {
         std::fprintf(stderr, "fuselark: %s\n", line.error.c_str());
         return kUsageError;

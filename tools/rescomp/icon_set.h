@@ -17,3 +17,10 @@ Image ScaledIcon(const LoadedIcon& icon, int size);
 
 // Writes DIR/NxN.png for every theme size, from the first icon of the resources.
 void WriteIconSet(const std::filesystem::path& dir, const Resources& resources);
+
+// The sizes of the Windows edition's icon file.
+constexpr int kWindowsIconSizes[] = {16, 32, 48, 64, 256};
+
+// Writes the program's icon for Windows (an .ico holding every size above, 32-bit pictures with
+// their alpha), from the first icon of the resources.
+void WriteWindowsIcon(const std::filesystem::path& file, const Resources& resources);

@@ -28,7 +28,7 @@ namespace {
 constexpr int kFaultExit = 2;
 const char* const kDefaultFontDir = "/usr/share/fonts/truetype/dejavu";
 
-enum class Mode { Catalogue, ContactSheet, FontMetrics, IconSet };
+enum class Mode { Catalogue, ContactSheet, FontMetrics, IconSet, WindowsIcon };
 
 struct Options {
     Mode mode = Mode::Catalogue;
@@ -42,7 +42,8 @@ int Usage() {
     std::cerr << "usage: rescomp [--font-dir DIR] [--pack-pictures] OUT.cpp MANIFEST\n"
                  "       rescomp [--font-dir DIR] --contact-sheet OUT.png MANIFEST\n"
                  "       rescomp [--font-dir DIR] --font-metrics MANIFEST\n"
-                 "       rescomp [--font-dir DIR] --icon-set DIR MANIFEST\n";
+                 "       rescomp [--font-dir DIR] --icon-set DIR MANIFEST\n"
+                 "       rescomp [--font-dir DIR] --windows-icon OUT.ico MANIFEST\n";
     return kFaultExit;
 }
 
@@ -57,6 +58,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options) {
             options.mode = Mode::ContactSheet;
         } else if (args[i] == "--icon-set") {
             options.mode = Mode::IconSet;
+        } else if (args[i] == "--windows-icon") {
+            options.mode = Mode::WindowsIcon;
         } else if (args[i] == "--font-metrics") {
             options.mode = Mode::FontMetrics;
         } else if (args[i].starts_with("--")) {
@@ -118,6 +121,9 @@ int Run(const Options& options) {
             break;
         case Mode::IconSet:
             WriteIconSet(options.out, LoadResources(manifest, false));
+            break;
+        case Mode::WindowsIcon:
+            WriteWindowsIcon(options.out, LoadResources(manifest, false));
             break;
         case Mode::Catalogue:
             WriteCatalogFile(options, LoadResources(manifest, true));

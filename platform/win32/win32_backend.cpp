@@ -1,0 +1,430 @@
+// The Windows edition's backend: the system's events to the game's input through the toolkit
+// (the paced loop, the menus by keys, the practice tools), the picture, screenshots.
+#include "platform/win32/win32_backend.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "platform/png/png_loader.h"
+#include "platform/toolkit/host_overlay.h"
+#include "platform/window.h"
+
+namespace {
+
+// The desktop's scancodes (USB usages) of the practice tools' keys: P and Pause, N,
+// Backspace, by their place.
+constexpr int kScancodeP = 19;
+constexpr int kScancodePause = 72;
+constexpr int kScancodeN = 17;
+constexpr int kScancodeBackspace = 42;
+// The least time between two presents: the display's refresh.
+constexpr std::uint64_t kRefreshMs = 16;
+
+// A held step or rewind acts again after the first delay, then every period.
+struct HeldRepeat {
+    std::uint64_t firstMs;
+    std::uint64_t everyMs;
+};
+constexpr HeldRepeat kHeldStep = {300, 50};
+constexpr HeldRepeat kHeldRewind = {400, 250};
+
+std::optional<PracticeTool> PracticeToolOfScancode(int scancode) {
+    switch (scancode) {
+        case kScancodeP:
+        case kScancodePause:
+            return PracticeTool::Pause;
+        case kScancodeN:
+            return PracticeTool::Step;
+        case kScancodeBackspace:
+            return PracticeTool::Rewind;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<PracticeTool> PracticeToolOfButton(PadButton button) {
+    switch (button) {
+        case PadButton::Start:
+            return PracticeTool::Pause;
+        case PadButton::RightShoulder:
+            return PracticeTool::Step;
+        case PadButton::LeftShoulder:
+            return PracticeTool::Rewind;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<UINT> GameKeyOfButton(PadButton button) {
+    switch (button) {
+        case PadButton::DpadLeft:
+            return VK_LEFT;
+        case PadButton::DpadUp:
+            return VK_UP;
+        case PadButton::DpadRight:
+            return VK_RIGHT;
+        case PadButton::DpadDown:
+            return VK_DOWN;
+        case PadButton::South:
+            return VK_RETURN;
+        default:
+            return std::nullopt;
+    }
+}
+
+// The virtual key a key reaches the game as: the system's, but for the window's own F11 and
+// F12 and keys without one.
+std::optional<UINT> GameVirtualKey(unsigned vk) {
+    constexpr unsigned kF11 = 0x7A;
+    constexpr unsigned kF12 = 0x7B;
+    if (vk == 0 || vk >= 0xFF || vk == kF11 || vk == kF12) {
+        return std::nullopt;
+    }
+    return static_cast<UINT>(vk);
+}
+
+}  // namespace
+
+Win32Backend::Win32Backend(const Win32BackendOptions& options)
+    : options_(options),
+      loop_(realClock_, *this, options.recorder, options.replay),
+      frame_(static_cast<std::size_t>(kClientWidth) * kClientHeight) {
+    if (options.practice) {
+        loop_.EnablePractice(keyframeCodec_);
+    }
+    // A replay plays the recorded input only: the player's keys are not the menus'.
+    if (options.menuKeys && options.replay == nullptr) {
+        menus_.emplace([this](int x, int y) { MenuTap(x, y); });
+    }
+}
+
+Win32Backend::~Win32Backend() {
+    if (options_.recorder != nullptr) {
+        options_.recorder->OnFailure(nullptr);  // it outlives the window
+    }
+    window_.Close();
+}
+
+void Win32Backend::WindowCreated(HWND window, LPCWSTR className, LPCWSTR title) {
+    if (mainWindow_ || window_.IsOpen()) {
+        return;
+    }
+    mainWindow_ = window;
+    // Only now, past the one-copy check: a second start never touches the recording.
+    if (options_.recorder != nullptr) {
+        if (!options_.recorder->Start(options_.recordPath, options_.seed)) {
+            loop_.QueueClose();
+            return;
+        }
+        options_.recorder->OnFailure([this](const std::string&) { ShowTitle(); });
+    }
+    className_ = Utf8FromWide(className);
+    title_ = Utf8FromWide(title);
+    WindowSpec spec{className_,    title_,         kClientWidth,
+                    kClientHeight, options_.scale, options_.fullscreen};
+    std::string error;
+    if (!window_.Open(spec, &error)) {
+        windowError_ = "fuselark: " + error;
+        loop_.QueueClose();
+        return;
+    }
+    if (options_.scale > 0 && window_.Scale() != options_.scale) {
+        std::printf("fuselark: scale %d does not fit the display; using %d\n", options_.scale,
+                    window_.Scale());
+        std::fflush(stdout);
+    }
+    dirty_ = true;
+    PresentIfDue();
+    loop_.Pacer().Resync(LogicalNow());
+}
+
+void Win32Backend::WindowDestroyed(HWND window) {
+    if (window == mainWindow_) {
+        window_.Close();
+    }
+}
+
+bool Win32Backend::OtherCopyRunning(LPCWSTR className, LPCWSTR /*title*/) {
+    otherCopyClass_ = Utf8FromWide(className);
+    return singleCopy_.OtherCopyRunning(otherCopyClass_);
+}
+
+bool Win32Backend::RaiseOtherCopy() {
+    raisedOtherCopy_ = singleCopy_.RaiseOtherCopy(otherCopyClass_);
+    return *raisedOtherCopy_;
+}
+
+void Win32Backend::RaiseWindow(HWND) {
+    window_.Raise();
+}
+
+void Win32Backend::ShowTitle() {
+    std::string shown = title_;
+    if (options_.recorder != nullptr && !options_.recorder->Failure().empty()) {
+        shown += " - not recording: " + options_.recorder->Failure();
+    }
+    window_.SetTitle(shown);
+}
+
+void Win32Backend::TakeEvents() {
+    events_.clear();
+    window_.TakeEvents(&events_);
+    for (const WindowEvent& event : events_) {
+        Handle(event);
+    }
+    RepeatHeldTools();
+    PresentIfDue();
+}
+
+void Win32Backend::WaitForEvent(std::optional<std::uint64_t> timeoutMs) {
+    std::optional<std::uint64_t> wait = timeoutMs;
+    if (std::optional<std::uint64_t> own = MsUntilSomething()) {
+        wait = wait ? std::min(*wait, *own) : *own;
+    }
+    window_.Wait(wait);
+    TakeEvents();
+}
+
+void Win32Backend::Handle(const WindowEvent& event) {
+    switch (event.kind) {
+        case WindowEvent::Kind::Close:
+            loop_.QueueClose();
+            break;
+        case WindowEvent::Kind::StylusDown:
+            if (!stylusDown_) {
+                stylusDown_ = true;
+                if (menus_) {
+                    menus_->StylusUsed();
+                    dirty_ = true;
+                }
+                lastPress_ = MAKELPARAM(static_cast<WORD>(event.x), static_cast<WORD>(event.y));
+                loop_.QueueInput(WM_LBUTTONDOWN, MK_LBUTTON, lastPress_);
+            }
+            break;
+        case WindowEvent::Kind::StylusUp:
+            if (stylusDown_) {
+                stylusDown_ = false;
+                loop_.QueueInput(WM_LBUTTONUP, 0, lastPress_);
+            }
+            break;
+        case WindowEvent::Kind::KeyDown:
+            KeyDown(event);
+            break;
+        case WindowEvent::Kind::KeyUp:
+            KeyUp(event);
+            break;
+        case WindowEvent::Kind::PadDown:
+        case WindowEvent::Kind::PadUp:
+            PadButtonChanged(event.button, event.kind == WindowEvent::Kind::PadDown);
+            break;
+        case WindowEvent::Kind::Focus:
+            focused_ = event.on;
+            UpdatePause();
+            break;
+        case WindowEvent::Kind::Shown:
+            shown_ = event.on;
+            UpdatePause();
+            break;
+        case WindowEvent::Kind::RaiseAsked:
+            window_.Raise();
+            break;
+        case WindowEvent::Kind::Exposed:
+            dirty_ = true;
+            break;
+    }
+}
+
+void Win32Backend::KeyDown(const WindowEvent& event) {
+    if (std::optional<PracticeTool> tool = PracticeToolOfScancode(event.scancode);
+        tool && PracticeKeyDown(*tool, event.repeat)) {
+        return;
+    }
+    constexpr unsigned kF11 = 0x7A;
+    constexpr unsigned kF12 = 0x7B;
+    if (event.vk == kF11 || (event.alt && event.vk == VK_RETURN)) {
+        if (!event.repeat) {
+            swallowReturnUp_ = event.vk != kF11;
+            window_.ToggleFullscreen();
+            dirty_ = true;
+        }
+        return;
+    }
+    if (event.ctrl && event.vk == 'Q') {
+        if (!event.repeat) {
+            loop_.QueueClose();
+        }
+        return;
+    }
+    if (event.vk == kF12) {
+        if (!event.repeat) {
+            loop_.Screenshot();
+        }
+        return;
+    }
+    if (std::optional<UINT> vk = GameVirtualKey(event.vk)) {
+        GameKey(true, *vk);
+    }
+}
+
+void Win32Backend::KeyUp(const WindowEvent& event) {
+    if (std::optional<PracticeTool> tool = PracticeToolOfScancode(event.scancode);
+        tool && loop_.PracticeEnabled()) {
+        PracticeKeyUp(*tool);
+        return;
+    }
+    if (std::optional<UINT> vk = GameVirtualKey(event.vk)) {
+        if (*vk == VK_RETURN && swallowReturnUp_) {
+            swallowReturnUp_ = false;
+        } else {
+            GameKey(false, *vk);
+        }
+    }
+}
+
+void Win32Backend::PadButtonChanged(PadButton button, bool down) {
+    if (std::optional<PracticeTool> tool = PracticeToolOfButton(button);
+        tool && loop_.PracticeEnabled()) {
+        if (down) {
+            PracticeKeyDown(*tool, false);
+        } else {
+            PracticeKeyUp(*tool);
+        }
+        return;
+    }
+    if (std::optional<UINT> vk = GameKeyOfButton(button)) {
+        GameKey(down, *vk);
+    } else if ((button == PadButton::East || button == PadButton::Back) && menus_) {
+        // A menu's way out; elsewhere the button does nothing.
+        if (down ? menus_->KeyDown(MenuKey::Back) : menus_->KeyUp(MenuKey::Back)) {
+            dirty_ = true;
+        }
+    }
+}
+
+void Win32Backend::GameKey(bool down, UINT virtualKey) {
+    if (menus_ && menus_->Key(down, virtualKey)) {
+        dirty_ = true;  // the focus mark moved
+        return;
+    }
+    loop_.QueueInput(down ? WM_KEYDOWN : WM_KEYUP, virtualKey, 0);
+}
+
+void Win32Backend::MenuTap(int x, int y) {
+    const LPARAM at = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+    loop_.QueueInput(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    loop_.QueueInput(WM_LBUTTONUP, 0, at);
+}
+
+bool Win32Backend::PracticeKeyDown(PracticeTool tool, bool repeat) {
+    if (!loop_.PracticeEnabled()) {
+        return false;
+    }
+    if (repeat) {
+        return true;  // a held key acts again by its own measure (RepeatHeldTools)
+    }
+    loop_.Use(tool);
+    const std::uint64_t now = SystemNowMs();
+    if (tool == PracticeTool::Step) {
+        heldStep_ = {true, now + kHeldStep.firstMs};
+    } else if (tool == PracticeTool::Rewind) {
+        heldRewind_ = {true, now + kHeldRewind.firstMs};
+    }
+    return true;
+}
+
+void Win32Backend::PracticeKeyUp(PracticeTool tool) {
+    if (tool == PracticeTool::Step) {
+        heldStep_.held = false;
+    } else if (tool == PracticeTool::Rewind) {
+        heldRewind_.held = false;
+    }
+}
+
+void Win32Backend::RepeatHeldTools() {
+    const std::uint64_t now = SystemNowMs();
+    if (heldStep_.held && now >= heldStep_.nextMs) {
+        loop_.Step();
+        heldStep_.nextMs = now + kHeldStep.everyMs;
+    }
+    if (heldRewind_.held && now >= heldRewind_.nextMs) {
+        loop_.Rewind();
+        heldRewind_.nextMs = now + kHeldRewind.everyMs;
+    }
+}
+
+// The clock stops while the window is minimized, and, when asked for, while another window
+// has the focus.
+void Win32Backend::UpdatePause() {
+    ClockPacer& pacer = loop_.Pacer();
+    if (!shown_) {
+        pacer.Pause(PauseReason::Hidden);
+    } else {
+        pacer.Resume(PauseReason::Hidden);
+    }
+    if (options_.pauseWhenUnfocused && !focused_) {
+        pacer.Pause(PauseReason::Unfocused);
+    } else {
+        pacer.Resume(PauseReason::Unfocused);
+    }
+    dirty_ = true;  // the paused sign comes or goes
+}
+
+// How long until the backend itself has something to do: a present due, a held tool's repeat.
+std::optional<std::uint64_t> Win32Backend::MsUntilSomething() const {
+    std::optional<std::uint64_t> soonest;
+    const std::uint64_t now = SystemNowMs();
+    auto consider = [&](std::uint64_t at) {
+        const std::uint64_t wait = at > now ? at - now : 0;
+        soonest = soonest ? std::min(*soonest, wait) : wait;
+    };
+    if (window_.IsOpen() && shown_ && (dirty_ || ScreenChanges() != shownChanges_)) {
+        consider(lastPresentMs_ + kRefreshMs);
+    }
+    for (const HeldTool* tool : {&heldStep_, &heldRewind_}) {
+        if (tool->held) {
+            consider(tool->nextMs);
+        }
+    }
+    return soonest;
+}
+
+void Win32Backend::PresentIfDue() {
+    if (!window_.IsOpen() || !shown_ || (!dirty_ && ScreenChanges() == shownChanges_)) {
+        return;
+    }
+    const std::uint64_t now = SystemNowMs();
+    if (now < lastPresentMs_ + kRefreshMs && lastPresentMs_ != 0) {
+        return;
+    }
+    shownChanges_ = ScreenChanges();
+    window_.Present(
+        PictureToShow(frame_.data(), loop_.ShowsPaused(), menus_ ? menus_->Focus() : std::nullopt));
+    lastPresentMs_ = now;
+    dirty_ = false;
+}
+
+void Win32Backend::TakeScreenshot() {
+    std::string folder =
+        options_.screenshotFolder.empty() ? PicturesFolder() : options_.screenshotFolder;
+    const std::filesystem::path dir(std::u8string(folder.begin(), folder.end()));
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    char stamp[32];
+    const std::time_t t = std::time(nullptr);
+    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", std::localtime(&t));
+    std::string path = folder + "\\fuselark-" + stamp + ".png";
+    for (int n = 2; std::filesystem::exists(std::u8string(path.begin(), path.end()), error); ++n) {
+        path = folder + "\\fuselark-" + stamp + "-" + std::to_string(n) + ".png";
+    }
+    ComposeScreen(frame_.data());
+    std::string message;
+    if (WritePngOnDemand(path, frame_.data(), kClientWidth, kClientHeight, &message)) {
+        std::printf("Screenshot saved to %s (game time %llu ms)\n", path.c_str(),
+                    static_cast<unsigned long long>(LogicalNow()));
+        std::fflush(stdout);
+    } else {
+        std::fprintf(stderr, "fuselark: screenshot not saved: %s\n", message.c_str());
+    }
+}
