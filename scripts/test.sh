@@ -25,6 +25,7 @@ bash tests/web/run.sh build/test/fuselark
 # The Windows edition, cross-built and played under Wine.
 bash scripts/windows.sh
 ctest --test-dir build/windows --output-on-failure -j"$jobs"
+bash scripts/tidy.sh build/windows
 
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DFUSELARK_SANITIZE=ON
 cmake --build build/sanitize -j"$jobs"

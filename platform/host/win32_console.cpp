@@ -54,6 +54,7 @@ struct ErrorBox {
             return;
         }
         _close(fd);
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): the C library keeps handles as integers
         SetStdHandle(STD_ERROR_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(2)));
         std::setvbuf(stderr, nullptr, _IONBF, 0);
         reader = std::thread([this] {

@@ -255,6 +255,8 @@ struct SystemWindow::Parts {
                 }
                 break;
             case WM_DPICHANGED: {
+                // The system passes pointers and windows in its messages' integers.
+                // NOLINTNEXTLINE(performance-no-int-to-ptr)
                 const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
                 SetWindowPos(window, nullptr, suggested->left, suggested->top,
                              suggested->right - suggested->left, suggested->bottom - suggested->top,
@@ -289,6 +291,7 @@ struct SystemWindow::Parts {
                 return 0;
             }
             case WM_CAPTURECHANGED:
+                // NOLINTNEXTLINE(performance-no-int-to-ptr): the window that took the capture
                 if (reinterpret_cast<HWND>(lParam) != window) {
                     Release();
                 }
@@ -315,11 +318,13 @@ struct SystemWindow::Parts {
 
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == WM_NCCREATE) {
-            auto* parts =
-                static_cast<Parts*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+            // NOLINTNEXTLINE(performance-no-int-to-ptr): the creation's parameters
+            const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+            auto* parts = static_cast<Parts*>(creation->lpCreateParams);
             parts->window = window;
             SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(parts));
         }
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): the window's pointer, kept by the system
         auto* parts = reinterpret_cast<Parts*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         return parts != nullptr ? parts->Handle(message, wParam, lParam)
                                 : DefWindowProcW(window, message, wParam, lParam);
