@@ -1,12 +1,14 @@
-// The desktop's keyframe codec: what it packs comes back byte for byte, whatever the image, and
-// bytes that are not one whole packed image are refused rather than taken for one.
-#include "platform/sdl/zstd_codec.h"
-
+// The desktop editions' keyframe codecs (zstd on Linux, zlib on Windows): what each packs comes
+// back byte for byte, whatever the image, and bytes that are not one whole packed image are
+// refused rather than taken for one.
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "platform/sdl/zstd_codec.h"
+#include "platform/win32/zlib_codec.h"
 
 namespace {
 
@@ -28,7 +30,12 @@ MachineImage RandomBytes(std::size_t size) {
     return image;
 }
 
-TEST(ZstdCodec, WhatIsPackedComesBackByteForByte) {
+template <typename Codec>
+class KeyframeCodecs : public testing::Test {};
+using Codecs = testing::Types<ZstdCodec, ZlibCodec>;
+TYPED_TEST_SUITE(KeyframeCodecs, Codecs);
+
+TYPED_TEST(KeyframeCodecs, WhatIsPackedComesBackByteForByte) {
     struct Case {
         const char* what;
         MachineImage image;
@@ -36,10 +43,10 @@ TEST(ZstdCodec, WhatIsPackedComesBackByteForByte) {
     };
     const Case cases[] = {
         {"alike bytes", AlikeBytes(1 << 20), (1 << 20) / 16},
-        {"bytes zstd cannot make smaller", RandomBytes(100000), 100001},
+        {"bytes the codec cannot make smaller", RandomBytes(100000), 100001},
         {"an empty image", MachineImage(), 1},
     };
-    ZstdCodec codec;
+    TypeParam codec;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::uint8_t> packed;
@@ -51,8 +58,8 @@ TEST(ZstdCodec, WhatIsPackedComesBackByteForByte) {
     }
 }
 
-TEST(ZstdCodec, WhatIsNotOneWholePackedImageIsRefused) {
-    ZstdCodec codec;
+TYPED_TEST(KeyframeCodecs, WhatIsNotOneWholePackedImageIsRefused) {
+    TypeParam codec;
     std::vector<std::uint8_t> good;
     codec.Pack(AlikeBytes(200000), &good);
     auto cut = [&](std::size_t bytes) {
@@ -67,7 +74,7 @@ TEST(ZstdCodec, WhatIsNotOneWholePackedImageIsRefused) {
     const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
         {"nothing", {}},
         {"the form alone", cut(1)},
-        {"the frame's header alone", cut(7)},
+        {"the frame's header alone", cut(9)},
         {"the frame without its last byte", cut(good.size() - 1)},
         {"half the frame", cut(good.size() / 2)},
         {"an unknown form", unknownForm},
