@@ -38,11 +38,15 @@ constexpr KeyInfo kKeys[] = {
     {"Arrow keys", "walk, as the pad's arrow buttons do; on the menus, move the focus"},
     {"Enter, keypad Enter",
      "lay a bomb, as the pad's bomb button does; on the menus, tap the focused button"},
-    {"Escape", "on the menus, focus the way out (Exit on the title, NO on the continue prompt)"},
+    {"Escape",
+     "on the menus, focus the way out (Exit on the title, NO on the continue prompt); in play, "
+     "quit to the title: the first press asks (\"Esc again: quit to the title\"), a second "
+     "within 2 seconds taps the pad's quit button"},
     {"Mouse, touch", "the stylus: tap the menus and the pad with the left button or a finger"},
     {"Controller",
      "the d-pad walks, the south button lays a bomb; on the menus the d-pad moves the focus, "
-     "the south button taps, the east button or Back focuses the way out"},
+     "the south button taps, the east button or Back focuses the way out and in play, pressed "
+     "twice within 2 seconds, quits to the title"},
     {"F11, Alt+Enter", "toggle full screen"},
     {"F12", "save a screenshot in the pictures folder"},
     {"Ctrl+Q", "close the window, as its close button does"},

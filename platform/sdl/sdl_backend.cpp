@@ -13,7 +13,7 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options)
     }
     // A replay plays the recorded input only: the player's keys are not the menus'.
     if (options.menuKeys && !options.replay) {
-        menus_.emplace([this](int x, int y) { MenuTap(x, y); });
+        loop_.EnableMenuKeys();
     }
 }
 

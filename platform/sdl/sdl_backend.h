@@ -18,8 +18,8 @@
 #include "platform/sdl/settings_keeper.h"
 #include "platform/sdl/zstd_codec.h"
 #include "platform/toolkit/clock_pacing.h"
+#include "platform/toolkit/host_overlay.h"
 #include "platform/toolkit/input_recorder.h"
-#include "platform/toolkit/menu_keys.h"
 #include "platform/toolkit/paced_loop.h"
 #include "platform/toolkit/script_feeder.h"
 
@@ -88,9 +88,7 @@ class SdlBackend final : public Backend, private EventSource {
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void StylusDown(int windowX, int windowY);
     void StylusUp();
-    // A game key from the keyboard or a controller: the menu's where a menu shows.
-    void GameKey(bool down, UINT virtualKey);
-    void MenuTap(int x, int y);
+    void ControllerButton(SDL_GameControllerButton button, bool down);
     // The practice tools' keys and buttons: whether the event was one of them.
     bool PracticeKeyDown(PracticeTool tool, bool repeat);
     void PracticeKeyUp(PracticeTool tool);
@@ -133,6 +131,7 @@ class SdlBackend final : public Backend, private EventSource {
     std::vector<std::uint32_t> frame_;
     bool dirty_ = true;               // the window must be drawn again whatever the picture shows
     std::uint64_t shownChanges_ = 0;  // ScreenChanges() at the last present
+    HostOverlay shownOverlay_;        // what was drawn over it then
     std::uint64_t lastPresentMs_ = 0;
     std::uint64_t refreshMs_ = 17;
     std::string windowError_;
@@ -162,6 +161,4 @@ class SdlBackend final : public Backend, private EventSource {
     };
     HeldTool heldStep_;
     HeldTool heldRewind_;
-
-    std::optional<MenuKeys> menus_;  // the keyboard's menus, unless the settings say no
 };

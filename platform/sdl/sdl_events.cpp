@@ -107,7 +107,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
             }
             switch (meaning.kind) {
                 case HostKey::GameKey:
-                    GameKey(true, meaning.virtualKey);
+                    loop_.QueueKey(KeyForGame(true, meaning.virtualKey));
                     break;
                 case HostKey::ToggleFullscreen:
                     swallowReturnUp_ = event.key.keysym.sym != SDLK_F11;
@@ -139,7 +139,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
                 if (*vk == VK_RETURN && swallowReturnUp_) {
                     swallowReturnUp_ = false;
                 } else {
-                    GameKey(false, *vk);
+                    loop_.QueueKey(KeyForGame(false, *vk));
                 }
             }
             break;
@@ -171,17 +171,8 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
                 }
                 break;
             }
-            if (std::optional<UINT> vk = options_.settings.GameKeyOfButton(
-                    static_cast<SDL_GameControllerButton>(event.cbutton.button))) {
-                GameKey(event.type == SDL_CONTROLLERBUTTONDOWN, *vk);
-            } else if (IsBackButton(static_cast<SDL_GameControllerButton>(event.cbutton.button)) &&
-                       menus_) {
-                // A menu's way out; elsewhere the button does nothing, as before.
-                if (event.type == SDL_CONTROLLERBUTTONDOWN ? menus_->KeyDown(MenuKey::Back)
-                                                           : menus_->KeyUp(MenuKey::Back)) {
-                    dirty_ = true;
-                }
-            }
+            ControllerButton(static_cast<SDL_GameControllerButton>(event.cbutton.button),
+                             event.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         default:
             break;
@@ -306,18 +297,14 @@ std::optional<std::uint64_t> SdlBackend::MsUntilHeldRepeat() const {
     return soonest;
 }
 
-void SdlBackend::GameKey(bool down, UINT virtualKey) {
-    if (menus_ && menus_->Key(down, virtualKey)) {
-        dirty_ = true;  // the focus mark moved
-        return;
+// The d-pad and the south button are game keys; the back buttons work the menus (and quit
+// from play), and do nothing for the game, which has no key for them.
+void SdlBackend::ControllerButton(SDL_GameControllerButton button, bool down) {
+    if (std::optional<UINT> vk = options_.settings.GameKeyOfButton(button)) {
+        loop_.QueueKey(KeyForGame(down, *vk, true));
+    } else if (IsBackButton(button)) {
+        loop_.QueueKey(KeyForMenus(down, MenuKey::Back, true));
     }
-    loop_.QueueInput(down ? WM_KEYDOWN : WM_KEYUP, virtualKey, 0);
-}
-
-void SdlBackend::MenuTap(int x, int y) {
-    const LPARAM at = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
-    loop_.QueueInput(WM_LBUTTONDOWN, MK_LBUTTON, at);
-    loop_.QueueInput(WM_LBUTTONUP, 0, at);
 }
 
 void SdlBackend::StylusDown(int windowX, int windowY) {
@@ -336,10 +323,6 @@ void SdlBackend::StylusDown(int windowX, int windowY) {
     }
     stylusDown_ = true;
     stylusIsFinger_ = false;
-    if (menus_) {
-        menus_->StylusUsed();
-        dirty_ = true;
-    }
     lastPress_ = MAKELPARAM(static_cast<WORD>(p->x), static_cast<WORD>(p->y));
     loop_.QueueInput(WM_LBUTTONDOWN, MK_LBUTTON, lastPress_);
 }

@@ -14,8 +14,8 @@
 #include "platform/window.h"
 
 std::optional<std::uint64_t> SdlBackend::MsUntilPresent() const {
-    if ((!dirty_ && ScreenChanges() == shownChanges_) || !window_ ||
-        loop_.Pacer().PausedFor(PauseReason::Hidden)) {
+    if (!window_ || loop_.Pacer().PausedFor(PauseReason::Hidden) ||
+        (!dirty_ && ScreenChanges() == shownChanges_ && loop_.Overlay() == shownOverlay_)) {
         return std::nullopt;
     }
     std::uint64_t now = SDL_GetTicks64();
@@ -25,7 +25,8 @@ std::optional<std::uint64_t> SdlBackend::MsUntilPresent() const {
 
 std::optional<std::uint64_t> SdlBackend::Sooner(std::optional<std::uint64_t> a) const {
     std::optional<std::uint64_t> soonest = a;
-    for (std::optional<std::uint64_t> b : {MsUntilPresent(), MsUntilHeldRepeat()}) {
+    for (std::optional<std::uint64_t> b :
+         {MsUntilPresent(), MsUntilHeldRepeat(), loop_.MsUntilOverlayChanges()}) {
         if (b) {
             soonest = soonest ? std::min(*soonest, *b) : *b;
         }
@@ -45,8 +46,8 @@ void SdlBackend::Present() {
         return;
     }
     shownChanges_ = ScreenChanges();
-    presenter_.Present(
-        PictureToShow(frame_.data(), loop_.ShowsPaused(), menus_ ? menus_->Focus() : std::nullopt));
+    shownOverlay_ = loop_.Overlay();
+    presenter_.Present(PictureToShow(frame_.data(), shownOverlay_));
     lastPresentMs_ = SDL_GetTicks64();
     dirty_ = false;
     if (std::FILE* trace = TraceFile()) {

@@ -1,11 +1,12 @@
 #include "platform/toolkit/host_overlay.h"
 
 #include "platform/backend.h"
+#include "platform/toolkit/overlay_text.h"
 #include "platform/window.h"
 
 namespace {
 
-constexpr std::uint32_t kBarColour = 0xFFFFFF;
+constexpr std::uint32_t kBarColour = 0xFFFFFF;  // the paused sign's bars, a hint's letters
 constexpr RECT kBars[] = {{226, 7, 229, 15}, {230, 7, 233, 15}};
 
 // Darkens a pixel to a quarter of each channel, so that the sign shows on any picture.
@@ -51,17 +52,30 @@ void DrawPausedSign(std::uint32_t* picture) {
     }
 }
 
-const std::uint32_t* PictureToShow(std::uint32_t* frame, bool paused,
-                                   const std::optional<MenuButton>& focus) {
-    if (!paused && !focus) {
+void DrawHint(std::uint32_t* picture, std::string_view text) {
+    constexpr int kPadding = 3;
+    const int width = OverlayTextWidth(text);
+    const int left = (kClientWidth - width) / 2;
+    const int top = kHintBoxBottom - kPadding - kOverlayGlyphHeight;
+    const RECT box = {left - kPadding, top - kPadding, left + width + kPadding, kHintBoxBottom};
+    Fill(picture, box, Shade);
+    DrawOverlayText(picture, text, left, top, kBarColour);
+}
+
+const std::uint32_t* PictureToShow(std::uint32_t* frame, const HostOverlay& overlay) {
+    if (overlay.Empty()) {
         return ScreenPicture(frame);
     }
     ComposeScreen(frame);
-    if (paused) {
+    if (overlay.paused) {
         DrawPausedSign(frame);
     }
-    if (focus) {
-        DrawFocusMark(frame, focus->left, focus->top, focus->right, focus->bottom);
+    if (overlay.focus) {
+        const MenuButton& focus = *overlay.focus;
+        DrawFocusMark(frame, focus.left, focus.top, focus.right, focus.bottom);
+    }
+    if (!overlay.hint.empty()) {
+        DrawHint(frame, overlay.hint);
     }
     return frame;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "platform/toolkit/menu_keys.h"
 #include "platform/types.h"
@@ -25,8 +26,24 @@ constexpr int kFocusMarkWidth = 2;
 // (inclusive), clipped to the picture.
 void DrawFocusMark(std::uint32_t* picture, int left, int top, int right, int bottom);
 
+// Where a hint's line stands: white on a dark box, centred, its box's bottom just above the
+// control pad.
+constexpr int kHintBoxBottom = 259;
+
+// A short line of the host's (the quit hint) over the picture.
+void DrawHint(std::uint32_t* picture, std::string_view text);
+
+// What a host draws over the picture now: each of its signs, drawn when set.
+struct HostOverlay {
+    bool paused = false;              // the paused sign
+    std::optional<MenuButton> focus;  // the focus mark of the keyboard's menus
+    std::string_view hint;            // a hint of the host's; empty: none
+
+    bool Empty() const { return !paused && !focus && hint.empty(); }
+    friend bool operator==(const HostOverlay&, const HostOverlay&) = default;
+};
+
 // The picture to show: the game's screen as it is when nothing stands over it (no copy, `frame`
 // may be left untouched), or the screen composed into `frame` (kClientWidth x kClientHeight)
-// with the paused sign and the focus mark drawn over it.
-const std::uint32_t* PictureToShow(std::uint32_t* frame, bool paused,
-                                   const std::optional<MenuButton>& focus);
+// with the overlay's signs drawn over it.
+const std::uint32_t* PictureToShow(std::uint32_t* frame, const HostOverlay& overlay);

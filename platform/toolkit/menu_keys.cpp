@@ -15,6 +15,7 @@ constexpr int kDialogMenu = -1;
 // The way out of a menu, by the game's names of its buttons.
 constexpr const char* kWaysOut[] = {"Exit", "NO", "OK"};
 constexpr const char* kDialogButton = "button";
+constexpr const char* kQuitButton = "Quit";
 
 int CentreX(const MenuButton& b) {
     return (b.left + b.right) / 2;
@@ -44,42 +45,60 @@ std::optional<MenuKey> MenuKeyOf(UINT virtualKey) {
     }
 }
 
-std::vector<MenuButton> MenuKeys::Buttons(int* menu) const {
-    std::vector<MenuButton> buttons;
-    const std::vector<RECT> dialog = OpenDialogButtons();
-    if (!dialog.empty()) {
-        *menu = kDialogMenu;
-        for (const RECT& r : dialog) {
-            buttons.push_back({r.left, r.top, r.right - 1, r.bottom - 1, kDialogButton});
-        }
-        return buttons;
-    }
-    const TapRegionTable& regions = GameTapRegions();
-    *menu = *regions.screen;
-    for (int i = 0; i < regions.count; ++i) {
-        const TapRegionInfo& region = regions.regions[i];
-        if (region.screen != *menu) {
-            continue;
-        }
-        if (region.pad) {
-            return {};  // the control pad's screen: the keys are the game's
-        }
-        buttons.push_back({region.left, region.top, region.right, region.bottom, region.name});
-    }
-    return buttons;
+PlayerKey KeyForGame(bool down, UINT virtualKey, bool controller) {
+    return {down, virtualKey, MenuKeyOf(virtualKey), controller};
 }
 
-std::size_t MenuKeys::Focused(const std::vector<MenuButton>& buttons, int menu) {
-    if (!hasMenu_ || menu != menu_) {
+PlayerKey KeyForMenus(bool down, MenuKey key, bool controller) {
+    return {down, 0, key, controller};
+}
+
+MenuKeys::Menu MenuKeys::MenuNow() {
+    Menu menu;
+    const std::vector<RECT> dialog = OpenDialogButtons();
+    if (!dialog.empty()) {
+        menu.id = kDialogMenu;
+        for (const RECT& r : dialog) {
+            menu.buttons.push_back({r.left, r.top, r.right - 1, r.bottom - 1, kDialogButton});
+        }
+        return menu;
+    }
+    const TapRegionTable& regions = GameTapRegions();
+    menu.id = *regions.screen;
+    bool pad = false;
+    for (int i = 0; i < regions.count; ++i) {
+        const TapRegionInfo& region = regions.regions[i];
+        if (region.screen != menu.id) {
+            continue;
+        }
+        const MenuButton button = {region.left, region.top, region.right, region.bottom,
+                                   region.name};
+        if (region.pad) {
+            pad = true;
+            if (std::strcmp(region.name, kQuitButton) == 0) {
+                menu.quit = button;
+            }
+        } else {
+            menu.buttons.push_back(button);
+        }
+    }
+    if (pad) {
+        menu.buttons.clear();  // the control pad's screen: the keys are the game's
+    }
+    return menu;
+}
+
+std::size_t MenuKeys::Focused(const Menu& menu) {
+    if (!hasMenu_ || menu.id != menu_) {
         if (hasMenu_) {
             remembered_[menu_] = focus_;
         }
         hasMenu_ = true;
-        menu_ = menu;
-        const auto before = remembered_.find(menu);
+        menu_ = menu.id;
+        const auto before = remembered_.find(menu.id);
         focus_ = before != remembered_.end() ? before->second : 0;
     }
-    if (focus_ >= buttons.size()) {
+    if (focus_ >= menu.buttons.size()) {
         focus_ = 0;
     }
     return focus_;
@@ -112,20 +131,12 @@ void MenuKeys::Move(const std::vector<MenuButton>& buttons, MenuKey direction) {
     }
 }
 
-bool MenuKeys::KeyDown(MenuKey key) {
-    int menu = 0;
-    const std::vector<MenuButton> buttons = Buttons(&menu);
-    if (buttons.empty()) {
-        return false;
-    }
-    taken_.insert(key);
-    Focused(buttons, menu);
-    const bool wasShown = shown_;
-    shown_ = true;
+bool MenuKeys::Act(const Menu& menu, MenuKey key, bool repeat, bool wasShown) {
+    const std::vector<MenuButton>& buttons = menu.buttons;
+    Focused(menu);
     switch (key) {
         case MenuKey::Tap:
-            tap_(CentreX(buttons[focus_]), CentreY(buttons[focus_]));
-            break;
+            return !repeat;
         case MenuKey::Back:
             for (std::size_t i = 0; i < buttons.size(); ++i) {
                 for (const char* wayOut : kWaysOut) {
@@ -134,39 +145,91 @@ bool MenuKeys::KeyDown(MenuKey key) {
                     }
                 }
             }
-            break;
+            return false;
         default:
             if (wasShown) {  // the first key only shows where the focus stands
                 Move(buttons, key);
             }
-            break;
+            return false;
     }
-    return true;
 }
 
-bool MenuKeys::KeyUp(MenuKey key) {
-    return taken_.erase(key) > 0;
+KeyRoute MenuKeys::QuitAsked(const MenuButton& quit, bool controller, std::uint64_t nowMs) {
+    if (hintEndsAt_ && nowMs < *hintEndsAt_) {
+        hintEndsAt_.reset();
+        return {KeyRoute::To::Tap, CentreX(quit), CentreY(quit)};
+    }
+    hintEndsAt_ = nowMs + kQuitHintMs;
+    hintOfController_ = controller;
+    return {KeyRoute::To::Host};
 }
 
-bool MenuKeys::Key(bool down, UINT virtualKey) {
-    const std::optional<MenuKey> key = MenuKeyOf(virtualKey);
-    return key && (down ? KeyDown(*key) : KeyUp(*key));
+KeyRoute MenuKeys::Route(const PlayerKey& key, bool gameWaits, std::uint64_t nowMs) {
+    const KeyRoute toGame = {key.virtualKey != 0 ? KeyRoute::To::Game : KeyRoute::To::Host};
+    const std::pair<UINT, int> which = {key.virtualKey,
+                                        key.menu ? static_cast<int>(*key.menu) : -1};
+    const auto held = held_.find(which);
+    if (!key.down) {
+        if (held == held_.end()) {
+            return toGame;  // a release whose press came before the menus saw keys
+        }
+        const bool host = held->second;
+        held_.erase(held);
+        return host ? KeyRoute{KeyRoute::To::Host} : toGame;
+    }
+    const bool wasShown = shown_;
+    shown_ = true;
+    const bool repeat = held != held_.end();
+    if (repeat && !held->second) {
+        return toGame;
+    }
+    if (gameWaits && key.menu) {
+        const Menu menu = MenuNow();
+        if (!menu.buttons.empty()) {
+            held_[which] = true;
+            if (Act(menu, *key.menu, repeat, wasShown)) {
+                const MenuButton& button = menu.buttons[focus_];
+                return {KeyRoute::To::Tap, CentreX(button), CentreY(button)};
+            }
+            return {KeyRoute::To::Host};
+        }
+        if (menu.quit && *key.menu == MenuKey::Back) {
+            held_[which] = true;
+            return repeat ? KeyRoute{KeyRoute::To::Host}
+                          : QuitAsked(*menu.quit, key.controller, nowMs);
+        }
+    }
+    if (repeat) {
+        return {KeyRoute::To::Host};  // the host's press, where the host has nothing to do
+    }
+    held_[which] = toGame.to == KeyRoute::To::Host;
+    return toGame;
 }
 
-std::optional<MenuButton> MenuKeys::Focus() const {
-    if (!shown_) {
+std::optional<MenuButton> MenuKeys::Focus(bool gameWaits) const {
+    if (!shown_ || !gameWaits) {
         return std::nullopt;
     }
-    int menu = 0;
-    const std::vector<MenuButton> buttons = Buttons(&menu);
-    if (buttons.empty()) {
+    const Menu menu = MenuNow();
+    if (menu.buttons.empty()) {
         return std::nullopt;
     }
     std::size_t focus = 0;
-    if (hasMenu_ && menu == menu_) {
+    if (hasMenu_ && menu.id == menu_) {
         focus = focus_;
-    } else if (const auto before = remembered_.find(menu); before != remembered_.end()) {
+    } else if (const auto before = remembered_.find(menu.id); before != remembered_.end()) {
         focus = before->second;
     }
-    return buttons[focus < buttons.size() ? focus : 0];
+    return menu.buttons[focus < menu.buttons.size() ? focus : 0];
+}
+
+std::string_view MenuKeys::Hint(std::uint64_t nowMs) const {
+    if (!hintEndsAt_ || nowMs >= *hintEndsAt_) {
+        return {};
+    }
+    return hintOfController_ ? kQuitHintOfController : kQuitHintOfKeyboard;
+}
+
+std::optional<std::uint64_t> MenuKeys::HintEndsAt() const {
+    return hintEndsAt_;
 }

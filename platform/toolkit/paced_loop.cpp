@@ -9,7 +9,23 @@
 
 PacedLoop::PacedLoop(RealClock& real, EventSource& events, InputRecorder* recorder,
                      ScriptFeeder* replay)
-    : events_(events), recorder_(recorder), replay_(replay), pacer_(real) {}
+    : real_(real), events_(events), recorder_(recorder), replay_(replay), pacer_(real) {}
+
+namespace {
+
+// Sets a flag for as long as it lives.
+class Raised {
+ public:
+    explicit Raised(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Raised() { flag_ = false; }
+    Raised(const Raised&) = delete;
+    Raised& operator=(const Raised&) = delete;
+
+ private:
+    bool& flag_;
+};
+
+}  // namespace
 
 void PacedLoop::WaitForInput(bool hasDeadline, std::uint64_t deadline) {
     nextDue_ = hasDeadline ? std::optional(deadline) : std::nullopt;
@@ -24,6 +40,7 @@ void PacedLoop::WaitForInput(bool hasDeadline, std::uint64_t deadline) {
         WaitForReplayInput(hasDeadline, deadline);
         return;
     }
+    const Raised waiting(waiting_);
     for (;;) {
         events_.TakeEvents();
         if (rewindsAsked_ > 0 && MachineAtRest() && StartRewind()) {
@@ -38,9 +55,12 @@ void PacedLoop::WaitForInput(bool hasDeadline, std::uint64_t deadline) {
                 AdvanceClockTo(d.clockTo);
                 return;
             case WaitDecision::Kind::Deliver: {
-                AdvanceClockTo(d.clockTo);
-                const Pending next = pending_.front();
+                Pending next = pending_.front();
                 pending_.pop_front();
+                if (next.kind == Pending::Kind::Key && !RouteKey(&next, true)) {
+                    break;  // the menus took it
+                }
+                AdvanceClockTo(d.clockTo);
                 if (Perform(next, d.clockTo)) {
                     return;
                 }
@@ -106,7 +126,7 @@ void PacedLoop::WaitForReplayInput(bool hasDeadline, std::uint64_t deadline) {
 void PacedLoop::EndReplay() {
     replayOver_ = true;
     std::erase_if(pending_, [](const Pending& p) { return p.kind == Pending::Kind::Close; });
-    Perform({Pending::Kind::Close, {}}, LogicalNow());
+    Perform({Pending::Kind::Close, {}, {}}, LogicalNow());
 }
 
 PacedLoop::RealWait PacedLoop::WaitRealTime(std::uint64_t logicalTarget, bool hostActions) {
@@ -150,18 +170,50 @@ void PacedLoop::SleepFor(std::uint32_t ms) {
 
 void PacedLoop::EnterInputOfSleep(std::uint64_t start, std::uint64_t end) {
     for (auto it = pending_.begin(); it != pending_.end();) {
-        if (it->kind != Pending::Kind::Input) {
+        if (it->kind == Pending::Kind::Close) {
             ++it;  // the window's own actions wait for the game's next wait
             continue;
         }
         if (it->input.time >= end) {
             return;  // made after the pause: it waits, and so does all input after it
         }
-        ScriptInput input = it->input;
-        input.time = std::max({input.time, start, lastStamp_});
+        Pending pending = *it;
         it = pending_.erase(it);
+        // At the end of a pause a key is the game's or nobody's: the menus never tap then.
+        if (pending.kind == Pending::Kind::Key && !RouteKey(&pending, false)) {
+            continue;
+        }
+        ScriptInput input = pending.input;
+        input.time = std::max({input.time, start, lastStamp_});
         Deliver(input);
     }
+}
+
+bool PacedLoop::RouteKey(Pending* pending, bool gameWaits) {
+    const PlayerKey& key = pending->key;
+    const KeyRoute route =
+        menus_ ? menus_->Route(key, gameWaits, real_.NowMs())
+               : KeyRoute{key.virtualKey != 0 ? KeyRoute::To::Game : KeyRoute::To::Host};
+    ScriptInput& input = pending->input;
+    switch (route.to) {
+        case KeyRoute::To::Host:
+            return false;
+        case KeyRoute::To::Game:
+            input.message = key.down ? WM_KEYDOWN : WM_KEYUP;
+            input.wParam = key.virtualKey;
+            input.lParam = 0;
+            break;
+        case KeyRoute::To::Tap: {
+            const LPARAM at = MAKELPARAM(static_cast<WORD>(route.x), static_cast<WORD>(route.y));
+            input.message = WM_LBUTTONDOWN;
+            input.wParam = MK_LBUTTON;
+            input.lParam = at;
+            pending_.push_front({Pending::Kind::Input, {input.time, WM_LBUTTONUP, 0, at}, {}});
+            break;
+        }
+    }
+    pending->kind = Pending::Kind::Input;
+    return true;
 }
 
 bool PacedLoop::Perform(const Pending& pending, std::uint64_t stamp) {
@@ -180,6 +232,8 @@ bool PacedLoop::Perform(const Pending& pending, std::uint64_t stamp) {
                 PostQuitMessage(0);
             }
             return true;
+        case Pending::Kind::Key:
+            break;  // routed before (RouteKey)
     }
     return false;
 }
@@ -203,12 +257,50 @@ void PacedLoop::QueueInput(UINT message, WPARAM wParam, LPARAM lParam, std::uint
     if (replay_) {
         return;  // a replay plays the script's input only
     }
+    if (menus_ && message == WM_LBUTTONDOWN) {
+        menus_->StylusUsed();
+    }
+    pending_.push_back({Pending::Kind::Input, {MadeAt(ageMs), message, wParam, lParam}, {}});
+}
+
+void PacedLoop::QueueKey(const PlayerKey& key, std::uint64_t ageMs) {
+    if (replay_) {
+        return;
+    }
+    pending_.push_back({Pending::Kind::Key, {MadeAt(ageMs), 0, 0, 0}, key});
+}
+
+std::uint64_t PacedLoop::MadeAt(std::uint64_t ageMs) {
     const std::uint64_t reached = pacer_.Reached();
     std::uint64_t made = std::max(LogicalNow(), reached - std::min(ageMs, reached));
     if (!pending_.empty()) {
         made = std::max(made, pending_.back().input.time);
     }
-    pending_.push_back({Pending::Kind::Input, {made, message, wParam, lParam}});
+    return made;
+}
+
+HostOverlay PacedLoop::Overlay() const {
+    HostOverlay overlay;
+    overlay.paused = ShowsPaused();
+    if (menus_) {
+        overlay.focus = menus_->Focus(waiting_);
+        overlay.hint = menus_->Hint(real_.NowMs());
+    }
+    return overlay;
+}
+
+std::optional<std::uint64_t> PacedLoop::MsUntilOverlayChanges() const {
+    const std::optional<std::uint64_t> ends = menus_ ? menus_->HintEndsAt() : std::nullopt;
+    if (!ends) {
+        return std::nullopt;
+    }
+    const std::uint64_t now = real_.NowMs();
+    return *ends > now ? std::optional(*ends - now) : std::nullopt;
+}
+
+bool PacedLoop::InputWaiting() const {
+    return waiting_ && std::any_of(pending_.begin(), pending_.end(),
+                                   [](const Pending& p) { return p.kind != Pending::Kind::Close; });
 }
 
 void PacedLoop::Screenshot() {
@@ -223,5 +315,5 @@ void PacedLoop::QueueClose() {
     }
     ScriptInput when;
     when.time = std::max(LogicalNow(), pacer_.Reached());
-    pending_.push_back({Pending::Kind::Close, when});
+    pending_.push_back({Pending::Kind::Close, when, {}});
 }

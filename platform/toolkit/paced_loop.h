@@ -13,6 +13,9 @@
 // - A Sleep waits until the real clock has reached its end; then every input stamped before
 //   the end enters at once, in its order, stamped with its own time (never below the pause's
 //   start). A close waits for the game's next wait.
+// - The player's keys and buttons (QueueKey) take their turn as any input; with the menu keys
+//   on, each is routed by them (menu_keys.h) when its turn comes: at a wait, where a menu may
+//   take it, or at the end of a pause, where it is the game's.
 // - In a replay the player's input is ignored; the script's input enters by the same rules
 //   as headless, at real speed; the window's own actions (screenshot, close) still act.
 // - A screenshot is taken the moment it is asked for: in the middle of one of the game's
@@ -33,7 +36,9 @@
 
 #include "platform/machine.h"
 #include "platform/toolkit/clock_pacing.h"
+#include "platform/toolkit/host_overlay.h"
 #include "platform/toolkit/input_recorder.h"
+#include "platform/toolkit/menu_keys.h"
 #include "platform/toolkit/practice_tool.h"
 #include "platform/toolkit/rewind_history.h"
 #include "platform/toolkit/script_feeder.h"
@@ -82,9 +87,11 @@ class PacedLoop {
     void WaitForInput(bool hasDeadline, std::uint64_t deadline);
     void SleepFor(std::uint32_t ms);
 
-    // What the event source finds; ageMs: how long before now it was made, by the system's
-    // own stamp of the event.
+    // What the event source finds: the stylus (or an input that goes past the menus), and the
+    // player's keys and buttons; ageMs: how long before now it was made, by the system's own
+    // stamp of the event.
     void QueueInput(UINT message, WPARAM wParam, LPARAM lParam, std::uint64_t ageMs = 0);
+    void QueueKey(const PlayerKey& key, std::uint64_t ageMs = 0);
     // F12: the picture as it is now, also in the middle of one of the game's pauses.
     void Screenshot();
     void QueueClose();
@@ -108,14 +115,26 @@ class PacedLoop {
     // A rewind is playing the game on at full speed to the moment gone back to.
     bool RewindUnderWay() const { return catchUp_.has_value(); }
 
+    // The keyboard's and controllers' menus (menu_keys.h): off until turned on.
+    void EnableMenuKeys() { menus_.emplace(); }
+
+    // What the host draws over the picture now.
+    HostOverlay Overlay() const;
+    // In how many real milliseconds the overlay changes by itself (the quit hint goes).
+    std::optional<std::uint64_t> MsUntilOverlayChanges() const;
+    // An input waits for its turn at the game's wait: the picture shown now would be the one
+    // before it.
+    bool InputWaiting() const;
+
     ClockPacer& Pacer() { return pacer_; }
     const ClockPacer& Pacer() const { return pacer_; }
 
  private:
     struct Pending {
-        enum class Kind { Input, Close };
+        enum class Kind { Input, Key, Close };
         Kind kind = Kind::Input;
         ScriptInput input;  // time: when it came
+        PlayerKey key;      // a Key's
     };
 
     void WaitForReplayInput(bool hasDeadline, std::uint64_t deadline);
@@ -124,6 +143,11 @@ class PacedLoop {
     enum class RealWait { Reached, Closed, RewindAsked };
     RealWait WaitRealTime(std::uint64_t logicalTarget, bool hostActions);
     void EnterInputOfSleep(std::uint64_t start, std::uint64_t end);
+    // A key's turn: what enters for it (made an Input, a tap's press with its release next in
+    // line), or false when nothing does.
+    bool RouteKey(Pending* pending, bool gameWaits);
+    // The stamp of an input made ageMs ago: never below the clock, nor the input before it.
+    std::uint64_t MadeAt(std::uint64_t ageMs);
     // Returns true when WaitForInput must return.
     bool Perform(const Pending& pending, std::uint64_t stamp);
     void Deliver(const ScriptInput& input);
@@ -142,6 +166,7 @@ class PacedLoop {
     // A step asked for, taken when the paused clock can go on to the next due instant.
     void TakeStep();
 
+    RealClock& real_;
     EventSource& events_;
     InputRecorder* recorder_;
     ScriptFeeder* replay_;
@@ -151,6 +176,8 @@ class PacedLoop {
     std::uint64_t lastStamp_ = 0;
     LPARAM lastPress_ = 0;
     std::optional<std::uint64_t> nextDue_;  // when the current wait or pause ends by itself
+    bool waiting_ = false;                  // the game waits for input (not in a pause)
+    std::optional<MenuKeys> menus_;
 
     // The practice tools.
     std::unique_ptr<RewindHistory> history_;

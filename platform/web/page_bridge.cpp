@@ -89,9 +89,14 @@ EMSCRIPTEN_KEEPALIVE void WebStylusUp(int ageMs) {
     }
 }
 
+// A key of the page's: one of the five game keys, or Escape, which the game never gets (the
+// page hands it the five keys only): it works the menus and quits from play.
 EMSCRIPTEN_KEEPALIVE void WebKey(int down, int virtualKey, int ageMs) {
     if (WebBackend* backend = RunningBackend()) {
-        backend->Key(down != 0, static_cast<UINT>(virtualKey), Age(ageMs));
+        const auto key = static_cast<UINT>(virtualKey);
+        backend->Key(key == VK_ESCAPE ? KeyForMenus(down != 0, MenuKey::Back, false)
+                                      : KeyForGame(down != 0, key),
+                     Age(ageMs));
     }
 }
 

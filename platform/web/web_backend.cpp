@@ -14,21 +14,20 @@ std::uint64_t PageClock::NowMs() {
 WebBackend::WebBackend(InputRecorder* recorder, ScriptFeeder* replay, bool menuKeys)
     : loop_(clock_, *this, recorder, replay) {
     if (menuKeys && replay == nullptr) {
-        menus_.emplace([this](int x, int y) {
-            const LPARAM at = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
-            Queue(WM_LBUTTONDOWN, MK_LBUTTON, at, menuKeyAgeMs_);
-            Queue(WM_LBUTTONUP, 0, at, menuKeyAgeMs_);
-        });
+        loop_.EnableMenuKeys();
     }
 }
 
 void WebBackend::WaitForEvent(std::optional<std::uint64_t> timeoutMs) {
     RequestFrameIfDrawn();
-    WaitForPage(timeoutMs);
+    // The page is asked for a frame again when the overlay changes by itself.
+    const std::optional<std::uint64_t> overlay = loop_.MsUntilOverlayChanges();
+    WaitForPage(overlay && (!timeoutMs || *overlay < *timeoutMs) ? overlay : timeoutMs);
 }
 
 void WebBackend::RequestFrameIfDrawn() {
-    if (!frameRequested_ && (wholeFrame_ || ScreenChanges() != shownChanges_)) {
+    if (!frameRequested_ &&
+        (wholeFrame_ || ScreenChanges() != shownChanges_ || loop_.Overlay() != shownOverlay_)) {
         frameRequested_ = true;
         RequestFrame();
     }
@@ -39,10 +38,6 @@ void WebBackend::StylusDown(int x, int y, std::uint64_t ageMs) {
         return;
     }
     stylusDown_ = true;
-    if (menus_) {
-        menus_->StylusUsed();
-        ShowWholeFrame();
-    }
     lastPress_ = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
     Queue(WM_LBUTTONDOWN, MK_LBUTTON, lastPress_, ageMs);
 }
@@ -54,15 +49,9 @@ void WebBackend::StylusUp(std::uint64_t ageMs) {
     }
 }
 
-void WebBackend::Key(bool down, UINT virtualKey, std::uint64_t ageMs) {
-    menuKeyAgeMs_ = ageMs;
-    if (menus_ && menus_->Key(down, virtualKey)) {
-        ShowWholeFrame();  // the focus mark moved
-        return;
-    }
-    if (virtualKey != VK_ESCAPE) {  // the page hands the game its five keys only
-        Queue(down ? WM_KEYDOWN : WM_KEYUP, virtualKey, 0, ageMs);
-    }
+void WebBackend::Key(const PlayerKey& key, std::uint64_t ageMs) {
+    loop_.QueueKey(key, ageMs);
+    WakeGame();
 }
 
 void WebBackend::SetPractice(bool on) {
@@ -91,14 +80,15 @@ void WebBackend::PageVisible(bool visible) {
 
 const std::uint8_t* WebBackend::TakeFrame() {
     frameRequested_ = false;
-    if (!wholeFrame_ && ScreenChanges() == shownChanges_) {
+    const HostOverlay overlay = loop_.Overlay();
+    if (!wholeFrame_ && ScreenChanges() == shownChanges_ && overlay == shownOverlay_) {
         return nullptr;
     }
     wholeFrame_ = false;
     shownChanges_ = ScreenChanges();
+    shownOverlay_ = overlay;
     frame_.resize(static_cast<size_t>(kClientWidth) * kClientHeight);
-    const std::uint32_t* picture =
-        PictureToShow(frame_.data(), loop_.ShowsPaused(), menus_ ? menus_->Focus() : std::nullopt);
+    const std::uint32_t* picture = PictureToShow(frame_.data(), overlay);
     // 0x00RRGGBB to the bytes R, G, B, A of the canvas.
     for (std::size_t i = 0; i < frame_.size(); ++i) {
         const std::uint32_t pixel = picture[i];

@@ -11,6 +11,7 @@
 
 #include "platform/backend.h"
 #include "platform/toolkit/clock_pacing.h"
+#include "platform/toolkit/host_overlay.h"
 #include "platform/toolkit/input_recorder.h"
 #include "platform/toolkit/menu_keys.h"
 #include "platform/toolkit/paced_loop.h"
@@ -33,12 +34,13 @@ class WebBackend final : public Backend, private EventSource {
     }
     void SleepFor(std::uint32_t ms) override { loop_.SleepFor(ms); }
 
-    // What the page reports: the stylus in client pixels, a game key, whether it can be seen.
+    // What the page reports: the stylus in client pixels, a key or a gamepad's button (its turn
+    // comes as any input's: the menus' or the game's, menu_keys.h), whether it can be seen.
     // ageMs: how long ago the page's event was made, by its own time stamp (a touch comes to
     // the page a frame after the finger, and the game takes it as made then).
     void StylusDown(int x, int y, std::uint64_t ageMs);
     void StylusUp(std::uint64_t ageMs);
-    void Key(bool down, UINT virtualKey, std::uint64_t ageMs);
+    void Key(const PlayerKey& key, std::uint64_t ageMs);
     void PageVisible(bool visible);
 
     // The practice tools: the page's switch, and its buttons and keys for them.
@@ -71,11 +73,10 @@ class WebBackend final : public Backend, private EventSource {
     PageClock clock_;
     PageCodec keyframeCodec_;
     PacedLoop loop_;
-    std::optional<MenuKeys> menus_;
-    std::uint64_t menuKeyAgeMs_ = 0;  // the age of the key the menus are taking
     bool stylusDown_ = false;
     LPARAM lastPress_ = 0;
     std::uint64_t shownChanges_ = 0;  // ScreenChanges() at the last frame
+    HostOverlay shownOverlay_;        // what was drawn over it
     bool frameRequested_ = false;
     bool wholeFrame_ = false;  // the next frame is made whatever was drawn
     std::vector<std::uint32_t> frame_;

@@ -102,8 +102,8 @@ std::string TempPath(const char* name) {
         .string();
 }
 
-// Plays the events as the window does: a key or a button goes to the keyboard's menus first,
-// and to the game when no menu takes it.
+// Plays the events as the window hands them to its loop: each key or button to the menus in its
+// turn, to the game when no menu takes it.
 Played Play(std::vector<LoopEvent> events, const char* name) {
     const Settings settings;
     ResetPlatform();
@@ -115,28 +115,18 @@ Played Play(std::vector<LoopEvent> events, const char* name) {
     EXPECT_TRUE(recorder.Start(path, 5));
     FakeSystem system(std::move(events));
     LoopBackend backend(system, &recorder, nullptr);
-    MenuKeys menus([&](int x, int y) {
-        const LPARAM at = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
-        backend.Loop().QueueInput(WM_LBUTTONDOWN, MK_LBUTTON, at);
-        backend.Loop().QueueInput(WM_LBUTTONUP, 0, at);
-    });
+    backend.Loop().EnableMenuKeys();
     system.route = [&](const LoopEvent& e) {
-        bool down = e.message == WM_KEYDOWN || e.message == kButtonDown;
-        std::optional<UINT> key;
+        const bool down = e.message == WM_KEYDOWN || e.message == kButtonDown;
         if (e.message == WM_KEYDOWN || e.message == WM_KEYUP) {
-            key = static_cast<UINT>(e.wParam);
-        } else {
-            const auto button = static_cast<SDL_GameControllerButton>(e.wParam);
-            key = settings.GameKeyOfButton(button);
-            if (!key) {
-                if (IsBackButton(button)) {
-                    down ? menus.KeyDown(MenuKey::Back) : menus.KeyUp(MenuKey::Back);
-                }
-                return true;
-            }
+            backend.Loop().QueueKey(KeyForGame(down, static_cast<UINT>(e.wParam)));
+            return true;
         }
-        if (!menus.Key(down, *key)) {
-            backend.Loop().QueueInput(down ? WM_KEYDOWN : WM_KEYUP, *key, 0);
+        const auto button = static_cast<SDL_GameControllerButton>(e.wParam);
+        if (const std::optional<UINT> key = settings.GameKeyOfButton(button)) {
+            backend.Loop().QueueKey(KeyForGame(down, *key, true));
+        } else if (IsBackButton(button)) {
+            backend.Loop().QueueKey(KeyForMenus(down, MenuKey::Back, true));
         }
         return true;
     };

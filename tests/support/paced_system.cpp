@@ -108,6 +108,12 @@ void FakeSystem::TakeEvents() {
                     loop_->QueueInput(e.message, e.wParam, e.lParam, e.ageMs);
                 }
                 break;
+            case LoopEvent::Kind::Key: {
+                const bool down = e.message == WM_KEYDOWN;
+                loop_->QueueKey(e.wParam != 0 ? KeyForGame(down, static_cast<UINT>(e.wParam))
+                                              : KeyForMenus(down, MenuKey::Back, true));
+                break;
+            }
             case LoopEvent::Kind::Close:
                 if (atClose) {
                     atClose();

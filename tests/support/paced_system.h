@@ -26,9 +26,11 @@ class FakeClock : public RealClock {
     std::uint64_t NowMs() override { return now; }
 };
 
-// A Rewind event with wParam n stands for n presses at once.
+// A Rewind event with wParam n stands for n presses at once. A Key is a key of the player's,
+// handed to the loop as the window hands it (QueueKey): WM_KEYDOWN or WM_KEYUP of the virtual
+// key wParam, or, with wParam 0, of a controller's back button.
 struct LoopEvent {
-    enum class Kind { Input, Close, Screenshot, Pause, Step, Rewind };
+    enum class Kind { Input, Key, Close, Screenshot, Pause, Step, Rewind };
     std::uint64_t at = 0;
     Kind kind = Kind::Input;
     UINT message = 0;
@@ -105,7 +107,9 @@ class LoopBackend : public Backend {
     }
     void SleepFor(std::uint32_t ms) override {
         sleeps.push_back({LogicalNow(), LogicalNow() + ms, Screen()});
+        sleeping = true;
         loop_.SleepFor(ms);
+        sleeping = false;
     }
 
     PacedLoop& Loop() { return loop_; }
@@ -118,6 +122,7 @@ class LoopBackend : public Backend {
         std::vector<std::uint32_t> screen;
     };
     std::vector<Pause> sleeps;
+    bool sleeping = false;  // the game is in one of its pauses
 
  private:
     PacedLoop loop_;
