@@ -9,6 +9,7 @@
 
 #include "platform/png/png_loader.h"
 #include "platform/toolkit/host_overlay.h"
+#include "platform/toolkit/menu_keys.h"
 #include "platform/window.h"
 
 namespace {
@@ -96,7 +97,7 @@ Win32Backend::Win32Backend(const Win32BackendOptions& options)
     }
     // A replay plays the recorded input only: the player's keys are not the menus'.
     if (options.menuKeys && options.replay == nullptr) {
-        menus_.emplace([this](int x, int y) { MenuTap(x, y); });
+        loop_.EnableMenuKeys();
     }
 }
 
@@ -195,10 +196,6 @@ void Win32Backend::Handle(const WindowEvent& event) {
         case WindowEvent::Kind::StylusDown:
             if (!stylusDown_) {
                 stylusDown_ = true;
-                if (menus_) {
-                    menus_->StylusUsed();
-                    dirty_ = true;
-                }
                 lastPress_ = MAKELPARAM(static_cast<WORD>(event.x), static_cast<WORD>(event.y));
                 loop_.QueueInput(WM_LBUTTONDOWN, MK_LBUTTON, lastPress_);
             }
@@ -264,7 +261,7 @@ void Win32Backend::KeyDown(const WindowEvent& event) {
         return;
     }
     if (std::optional<UINT> vk = GameVirtualKey(event.vk)) {
-        GameKey(true, *vk);
+        loop_.QueueKey(KeyForGame(true, *vk));
     }
 }
 
@@ -278,7 +275,7 @@ void Win32Backend::KeyUp(const WindowEvent& event) {
         if (*vk == VK_RETURN && swallowReturnUp_) {
             swallowReturnUp_ = false;
         } else {
-            GameKey(false, *vk);
+            loop_.QueueKey(KeyForGame(false, *vk));
         }
     }
 }
@@ -293,28 +290,13 @@ void Win32Backend::PadButtonChanged(PadButton button, bool down) {
         }
         return;
     }
+    // The d-pad and the south button are game keys; the back buttons work the menus (and quit
+    // from play), and do nothing for the game, which has no key for them.
     if (std::optional<UINT> vk = GameKeyOfButton(button)) {
-        GameKey(down, *vk);
-    } else if ((button == PadButton::East || button == PadButton::Back) && menus_) {
-        // A menu's way out; elsewhere the button does nothing.
-        if (down ? menus_->KeyDown(MenuKey::Back) : menus_->KeyUp(MenuKey::Back)) {
-            dirty_ = true;
-        }
+        loop_.QueueKey(KeyForGame(down, *vk, true));
+    } else if (button == PadButton::East || button == PadButton::Back) {
+        loop_.QueueKey(KeyForMenus(down, MenuKey::Back, true));
     }
-}
-
-void Win32Backend::GameKey(bool down, UINT virtualKey) {
-    if (menus_ && menus_->Key(down, virtualKey)) {
-        dirty_ = true;  // the focus mark moved
-        return;
-    }
-    loop_.QueueInput(down ? WM_KEYDOWN : WM_KEYUP, virtualKey, 0);
-}
-
-void Win32Backend::MenuTap(int x, int y) {
-    const LPARAM at = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
-    loop_.QueueInput(WM_LBUTTONDOWN, MK_LBUTTON, at);
-    loop_.QueueInput(WM_LBUTTONUP, 0, at);
 }
 
 bool Win32Backend::PracticeKeyDown(PracticeTool tool, bool repeat) {
@@ -379,8 +361,12 @@ std::optional<std::uint64_t> Win32Backend::MsUntilSomething() const {
         const std::uint64_t wait = at > now ? at - now : 0;
         soonest = soonest ? std::min(*soonest, wait) : wait;
     };
-    if (window_.IsOpen() && shown_ && (dirty_ || ScreenChanges() != shownChanges_)) {
+    if (window_.IsOpen() && shown_ &&
+        (dirty_ || ScreenChanges() != shownChanges_ || loop_.Overlay() != shownOverlay_)) {
         consider(lastPresentMs_ + kRefreshMs);
+    }
+    if (std::optional<std::uint64_t> overlay = loop_.MsUntilOverlayChanges()) {
+        consider(now + *overlay);
     }
     for (const HeldTool* tool : {&heldStep_, &heldRewind_}) {
         if (tool->held) {
@@ -391,7 +377,8 @@ std::optional<std::uint64_t> Win32Backend::MsUntilSomething() const {
 }
 
 void Win32Backend::PresentIfDue() {
-    if (!window_.IsOpen() || !shown_ || (!dirty_ && ScreenChanges() == shownChanges_)) {
+    if (!window_.IsOpen() || !shown_ ||
+        (!dirty_ && ScreenChanges() == shownChanges_ && loop_.Overlay() == shownOverlay_)) {
         return;
     }
     const std::uint64_t now = SystemNowMs();
@@ -399,8 +386,8 @@ void Win32Backend::PresentIfDue() {
         return;
     }
     shownChanges_ = ScreenChanges();
-    window_.Present(
-        PictureToShow(frame_.data(), loop_.ShowsPaused(), menus_ ? menus_->Focus() : std::nullopt));
+    shownOverlay_ = loop_.Overlay();
+    window_.Present(PictureToShow(frame_.data(), shownOverlay_));
     lastPresentMs_ = now;
     dirty_ = false;
 }

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/toolkit/host_overlay.h"
 #include "platform/toolkit/input_recorder.h"
-#include "platform/toolkit/menu_keys.h"
 #include "platform/toolkit/paced_loop.h"
 #include "platform/toolkit/script_feeder.h"
 #include "platform/win32/system_window.h"
@@ -69,8 +69,6 @@ class Win32Backend final : public Backend, private EventSource {
     void KeyDown(const WindowEvent& event);
     void KeyUp(const WindowEvent& event);
     void PadButtonChanged(PadButton button, bool down);
-    void GameKey(bool down, UINT virtualKey);
-    void MenuTap(int x, int y);
     bool PracticeKeyDown(PracticeTool tool, bool repeat);
     void PracticeKeyUp(PracticeTool tool);
     void RepeatHeldTools();
@@ -92,7 +90,8 @@ class Win32Backend final : public Backend, private EventSource {
     std::vector<WindowEvent> events_;
     std::vector<std::uint32_t> frame_;
     bool dirty_ = true;
-    std::uint64_t shownChanges_ = 0;
+    std::uint64_t shownChanges_ = 0;  // ScreenChanges() at the last present
+    HostOverlay shownOverlay_;        // what was drawn over it then
     std::uint64_t lastPresentMs_ = 0;
     std::string windowError_;
     std::optional<bool> raisedOtherCopy_;
@@ -108,5 +107,4 @@ class Win32Backend final : public Backend, private EventSource {
     };
     HeldTool heldStep_;
     HeldTool heldRewind_;
-    std::optional<MenuKeys> menus_;
 };
