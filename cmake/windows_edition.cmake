@@ -45,6 +45,25 @@ if(FUSELARK_DESKTOP)
   target_compile_definitions(fuselark PRIVATE FUSELARK_DESKTOP=1)
 endif()
 
+# The release: build/windows/fuselark-VERSION-windows-x64.zip (packaging/windows/).
+set(FUSELARK_WINDOWS_ZIP ${CMAKE_BINARY_DIR}/fuselark-${PROJECT_VERSION}-windows-x64.zip)
+configure_file(packaging/windows/README.txt ${CMAKE_BINARY_DIR}/generated/README.txt @ONLY)
+set(windows_notices /usr/share/doc/libz-mingw-w64-dev/copyright
+                    /usr/share/doc/mingw-w64-x86-64-dev/copyright)
+list(JOIN windows_notices "|" windows_notices_arg)
+add_custom_command(
+  OUTPUT ${FUSELARK_WINDOWS_ZIP}
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:fuselark> -DSTRIP=${CMAKE_STRIP}
+          -DREADME=${CMAKE_BINARY_DIR}/generated/README.txt
+          -DCOPYRIGHT=${CMAKE_SOURCE_DIR}/packaging/debian/copyright
+          -DNOTICES=${windows_notices_arg} -DSTAGE=${CMAKE_BINARY_DIR}/package
+          -DZIP=${FUSELARK_WINDOWS_ZIP} -P ${CMAKE_SOURCE_DIR}/packaging/windows/package.cmake
+  DEPENDS fuselark ${CMAKE_SOURCE_DIR}/packaging/windows/package.cmake
+          ${CMAKE_BINARY_DIR}/generated/README.txt ${CMAKE_SOURCE_DIR}/packaging/debian/copyright
+  COMMENT "Packing ${FUSELARK_WINDOWS_ZIP}"
+  VERBATIM)
+add_custom_target(windows_zip ALL DEPENDS ${FUSELARK_WINDOWS_ZIP})
+
 if(FUSELARK_TESTS)
   enable_testing()
   add_subdirectory(tests/windows)

@@ -7,13 +7,14 @@ source scripts/deps.sh
 install_missing "${build_packages[@]}" "${windows_packages[@]}"
 jobs=${JOBS:-$(nproc)}
 
-# The resource compiler runs on this machine.
+# The resource compiler runs on this machine; the tests replay the Windows edition's
+# recordings with the Linux edition's headless program.
 cmake -S . -B build/windows-tools -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUSELARK_DESKTOP=OFF \
     -DFUSELARK_TESTS=OFF >/dev/null
-cmake --build build/windows-tools -j"$jobs" --target rescomp
+cmake --build build/windows-tools -j"$jobs" --target rescomp fuselark
 
 cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
     -DCMAKE_BUILD_TYPE=Release -DFUSELARK_RESCOMP="$PWD/build/windows-tools/tools/rescomp" \
-    >/dev/null
+    -DFUSELARK_LINUX_PROGRAM="$PWD/build/windows-tools/fuselark" >/dev/null
 cmake --build build/windows -j"$jobs"
 echo "The Windows edition is build/windows/fuselark.exe"

@@ -475,6 +475,11 @@ void SystemWindow::Raise() {
     if (IsIconic(window)) {
         ShowWindow(window, SW_RESTORE);
     }
+    // Above every other window once, then among them again: the system restacks it even where
+    // it counts the window on top already.
+    constexpr UINT kOnlyOrder = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, kOnlyOrder);
+    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, kOnlyOrder);
     SetForegroundWindow(window);
 }
 

@@ -7,6 +7,9 @@ rm -rf "$WINEPREFIX"
 mkdir -p "$(dirname "$WINEPREFIX")"
 export WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 "${FUSELARK_WINE:?the tests set FUSELARK_WINE}" wineboot --init
+# The tests' X server has no window manager: Wine draws the windows' frames itself (their
+# caption, icon and close button) rather than wait for a manager that never answers.
+"$FUSELARK_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
 # wineboot returns before the prefix is written out; the server's end says it is.
 "$(dirname "$FUSELARK_WINE")/wineserver" --wait
 test -f "$WINEPREFIX/system.reg"
