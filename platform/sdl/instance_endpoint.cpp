@@ -189,7 +189,7 @@ InstanceEndpoint::InstanceEndpoint(const std::string& key) : key_(key) {
     socketPath_ = stem + ".sock";
     lockPath_ = stem + ".lock";
     sockaddr_un un;
-    socklen_t length;
+    socklen_t length = 0;
     if (!FillAddress(socketPath_, &un, &length)) {
         unavailable_ = socketPath_ + ": too long a path for a socket";
     }
@@ -237,7 +237,7 @@ bool InstanceEndpoint::OtherCopyRunning() {
 
 bool InstanceEndpoint::SendRaise() {
     sockaddr_un un;
-    socklen_t length;
+    socklen_t length = 0;
     if (!unavailable_.empty() || !FillAddress(socketPath_, &un, &length)) {
         return false;
     }
@@ -274,7 +274,7 @@ bool InstanceEndpoint::SendRaise() {
 
 bool InstanceEndpoint::Listen(std::function<void()> onRaise, std::string* error) {
     sockaddr_un un;
-    socklen_t length;
+    socklen_t length = 0;
     if (!unavailable_.empty()) {
         *error = unavailable_;
         return false;
