@@ -4,14 +4,38 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the Windows edition under Wine; then a
 # short fuzzing run (FUZZ_SECONDS, default 10, for each target). JOBS=N limits the parallel
 # jobs (default: every processor).
+#
+#   bash scripts/test.sh --quick    the quick stage, while working: the formatting, then one
+#                                   build (build/quick, no link-time optimisation) and every test
+#                                   in it but the window's, the soak's and the install's; no
+#                                   clang-tidy, sanitizers, browser, Wine or fuzzing
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-install_missing "${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" \
-    "${windows_packages[@]}" "${windows_test_packages[@]}"
+quick=false
+case "${1:-}" in
+    --quick) quick=true ;;
+    "") ;;
+    *)
+        echo "usage: scripts/test.sh [--quick]" >&2
+        exit 2
+        ;;
+esac
 jobs=${JOBS:-$(nproc)}
 export JOBS=$jobs
 
+if $quick; then
+    install_missing "${build_packages[@]}" "${test_packages[@]}"
+    bash scripts/check_format.sh
+    cmake -S . -B build/quick -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUSELARK_LTO=OFF >/dev/null
+    cmake --build build/quick -j"$jobs"
+    ctest --test-dir build/quick --output-on-failure -j"$jobs" \
+        -E '^(desktop\.xvfb|soak|install)\.'
+    exit 0
+fi
+
+install_missing "${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" \
+    "${windows_packages[@]}" "${windows_test_packages[@]}"
 bash scripts/check_format.sh
 
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
