@@ -2,12 +2,19 @@
 
 #include <algorithm>
 
-ClockPacer::ClockPacer(RealClock& real) : real_(real), start_(real.NowMs()) {}
+ClockPacer::ClockPacer(RealClock& real) : real_(real), realBase_(real.NowMs()) {}
+
+std::uint64_t ClockPacer::RealNow() const {
+    return Paused() ? pausedAt_ : real_.NowMs();
+}
 
 std::uint64_t ClockPacer::Reached() {
-    const std::uint64_t realNow = Paused() ? pausedAt_ : real_.NowMs();
-    const auto elapsed = static_cast<std::int64_t>(realNow - start_);
-    return elapsed > offset_ ? static_cast<std::uint64_t>(elapsed - offset_) : 0;
+    const std::uint64_t real = RealNow();
+    const std::int64_t reached =
+        base_ +
+        static_cast<std::int64_t>(
+            real > realBase_ ? (real - realBase_) / static_cast<std::uint64_t>(slowdown_) : 0);
+    return reached > 0 ? static_cast<std::uint64_t>(reached) : 0;
 }
 
 void ClockPacer::Pause(PauseReason reason) {
@@ -23,40 +30,56 @@ void ClockPacer::Resume(PauseReason reason) {
     }
     reasons_ &= ~static_cast<unsigned>(reason);
     if (!Paused()) {
-        offset_ += static_cast<std::int64_t>(real_.NowMs() - pausedAt_);
+        realBase_ += real_.NowMs() - pausedAt_;
     }
 }
 
 void ClockPacer::StepTo(std::uint64_t logical) {
     const std::uint64_t reached = Reached();
     if (Paused() && logical > reached) {
-        offset_ -= static_cast<std::int64_t>(logical - reached);
+        base_ += static_cast<std::int64_t>(logical - reached);
     }
 }
 
+void ClockPacer::SetSlowdown(int slowdown) {
+    // Counted afresh from here: what was reached stays reached.
+    const std::uint64_t real = RealNow();
+    base_ = static_cast<std::int64_t>(Reached());
+    realBase_ = real;
+    slowdown_ = std::max(slowdown, 1);
+}
+
 void ClockPacer::DropStall(std::uint64_t wake) {
-    std::uint64_t reached = Reached();
+    const std::uint64_t reached = Reached();
     if (reached > wake + kMaxLagMs) {
-        offset_ += static_cast<std::int64_t>(reached - wake - kMaxLagMs);
+        base_ -= static_cast<std::int64_t>(reached - wake - kMaxLagMs);
     }
 }
 
 void ClockPacer::Resync(std::uint64_t now) {
-    std::uint64_t reached = Reached();
+    const std::uint64_t reached = Reached();
     if (reached > now) {
-        offset_ += static_cast<std::int64_t>(reached - now);
+        base_ -= static_cast<std::int64_t>(reached - now);
     }
 }
 
+void ClockPacer::JumpTo(std::uint64_t now) {
+    base_ += static_cast<std::int64_t>(now) - static_cast<std::int64_t>(Reached());
+}
+
 std::optional<std::uint64_t> ClockPacer::WaitUntil(std::uint64_t target) {
-    std::uint64_t reached = Reached();
-    if (reached >= target) {
+    if (Reached() >= target) {
         return 0;
     }
     if (Paused()) {
         return std::nullopt;
     }
-    return target - reached;
+    // The real time at which Reached() gets there.
+    const auto logical = static_cast<std::int64_t>(target) - base_;
+    const std::uint64_t at =
+        realBase_ + static_cast<std::uint64_t>(logical) * static_cast<std::uint64_t>(slowdown_);
+    const std::uint64_t now = real_.NowMs();
+    return at > now ? at - now : 0;
 }
 
 WaitDecision DecideWait(std::uint64_t now, bool hasDeadline, std::uint64_t deadline,
@@ -80,8 +103,8 @@ WaitDecision DecideWait(std::uint64_t now, bool hasDeadline, std::uint64_t deadl
         return d;
     }
     d.kind = WaitDecision::Kind::Wait;
-    if (hasDeadline && !pacer.Paused()) {
-        d.waitMs = deadline - reached;
+    if (hasDeadline) {
+        d.waitMs = pacer.WaitUntil(deadline);
     }
     return d;
 }

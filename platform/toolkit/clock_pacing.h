@@ -4,7 +4,9 @@
 // due is kept whole: the clock jumps over it, and timers coalesce, so nothing is played back
 // fast. Real time past the point the program should have woken at (a stopped process, a
 // suspended laptop, a handler that hung) is a stall: beyond a short lag it is dropped instead
-// of being played back at full speed. Pure logic over an injected real clock, so that it can
+// of being played back at full speed. Slowed down (the practice tools' slow motion), the
+// logical clock runs at a whole fraction of the real one: a logical millisecond is still one
+// of the game's, only longer in coming. Pure logic over an injected real clock, so that it can
 // be tested without waiting.
 #pragma once
 
@@ -47,6 +49,10 @@ class ClockPacer {
     // While paused: Reached() moves on to `logical` at once (one step of a paused game).
     void StepTo(std::uint64_t logical);
 
+    // From now on the logical clock runs at 1/slowdown of the real one (1: full speed).
+    void SetSlowdown(int slowdown);
+    int Slowdown() const { return slowdown_; }
+
     // The program should have woken at logical time `wake` (a timer's due time, the end of a
     // Sleep, a replay's next step): drops whatever of Reached() lies more than kMaxLagMs
     // beyond it.
@@ -56,16 +62,24 @@ class ClockPacer {
     // the window, which the game should not see as time to catch up.
     void Resync(std::uint64_t now);
 
-    // How long to wait in the system until Reached() gets to `target`: 0 once it has, none
-    // (wait for an event) while paused.
+    // The game's clock was put to `now` (a rewind, a replay sought forward): Reached() is
+    // `now` from here and runs on from it.
+    void JumpTo(std::uint64_t now);
+
+    // How long to wait in the system (real milliseconds) until Reached() gets to `target`: 0
+    // once it has, none (wait for an event) while paused.
     std::optional<std::uint64_t> WaitUntil(std::uint64_t target);
 
  private:
+    // The real clock as the logical one counts it: stopped while paused.
+    std::uint64_t RealNow() const;
+
     RealClock& real_;
-    std::uint64_t start_;
-    // Paused and dropped milliseconds, less those stepped over, and those gone back over by
-    // a rewind.
-    std::int64_t offset_ = 0;
+    // Reached() is base_ + (RealNow() - realBase_) / slowdown_: the logical time at realBase_,
+    // moved by the milliseconds dropped, stepped over and gone back over by a rewind.
+    std::uint64_t realBase_;
+    std::int64_t base_ = 0;
+    int slowdown_ = 1;
     unsigned reasons_ = 0;  // PauseReason bits
     std::uint64_t pausedAt_ = 0;
 };

@@ -69,12 +69,9 @@ std::uint64_t FakeSystem::RealTimeOf(std::size_t i) {
     if (times_ == EventTimes::Real) {
         return at;
     }
-    ClockPacer& pacer = loop_->Pacer();
-    if (pacer.Paused()) {
-        return kNever;  // the game's clock does not come to it by itself
-    }
-    const std::uint64_t reached = pacer.Reached();
-    return at > reached ? clock.now + (at - reached) : clock.now;
+    // While paused the game's clock does not come to it by itself.
+    const std::optional<std::uint64_t> wait = loop_->Pacer().WaitUntil(at);
+    return wait ? clock.now + *wait : kNever;
 }
 
 void FakeSystem::TakeEvents() {
@@ -135,6 +132,12 @@ void FakeSystem::TakeEvents() {
                     loop_->Rewind();
                 }
                 return;  // what comes after waits until the rewind has acted
+            case LoopEvent::Kind::Tool:
+                loop_->Use(static_cast<PracticeTool>(e.wParam), static_cast<int>(e.lParam));
+                return;  // a jump acts before what comes after
+            case LoopEvent::Kind::Seek:
+                loop_->SeekTo(e.wParam);
+                return;
         }
     }
 }
