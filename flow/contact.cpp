@@ -11,6 +11,7 @@
 #include "gfx/colors.h"
 #include "gfx/draw.h"
 #include "gfx/sprites.h"
+#include "platform/inspect.h"
 
 namespace {
 
@@ -85,4 +86,9 @@ void CheckContact(int fromBlast) {
             // The next slots are tested against the new round's positions.
         }
     }
+}
+
+const LifeSigns& GameLifeSigns() {
+    static const LifeSigns signs{&game.lives, &game.playerDying};
+    return signs;
 }

@@ -55,6 +55,15 @@ struct TapRegionTable {
 // Every tap region of the game.
 const TapRegionTable& GameTapRegions();
 
+// What the host's practice tools watch of a game to see where a life was lost: the lives left,
+// which fall by one at each life lost while some are left, and the flag the game sets at the
+// moment one is lost (it stays set through a game over, until the next game starts).
+struct LifeSigns {
+    const std::int16_t* lives;
+    const int* playerDying;
+};
+const LifeSigns& GameLifeSigns();
+
 // A board fixture is the game's board as text: so many rows of so many characters each.
 struct BoardShape {
     int rows = 0;

@@ -16,103 +16,11 @@
 #include "platform/toolkit/state_dump.h"
 #include "platform/window.h"
 #include "support/paced_system.h"
+#include "support/practice_play.h"
 
 namespace {
 
 using enum LoopEvent::Kind;
-
-std::string TempPath(const char* name) {
-    return (std::filesystem::temp_directory_path() /
-            ("fuselark-practice-" + std::string(name) + "-" + std::to_string(getpid()) + ".scn"))
-        .string();
-}
-
-// The last moment of a game, as the close comes: what the game was then.
-struct Moment {
-    std::uint64_t clock = 0;
-    MachineImage machine;
-    std::string dump;
-    std::vector<std::uint32_t> screen;
-};
-
-struct Ended {
-    Moment last;
-    std::uint64_t gameMs = 0;
-    std::uint64_t realMs = 0;
-    std::vector<FakeSystem::Rewind> rewinds;
-    std::vector<LoopBackend::Pause> sleeps;
-};
-
-constexpr std::uint64_t kSeed = 6;
-
-// Plays the game on the faked system with the practice tools on, recording it to
-// `recording` when given.
-Ended Play(std::vector<LoopEvent> events, EventTimes times, const std::string& recording = "") {
-    ResetPlatform();
-    game = GameState{};
-    SeedRandom(kSeed);
-    std::ostringstream errors;
-    InputRecorder recorder(errors);
-    if (!recording.empty()) {
-        EXPECT_TRUE(recorder.Start(recording, kSeed));
-    }
-    PlainCodec codec;
-    FakeSystem system(std::move(events), times);
-    LoopBackend backend(system, recording.empty() ? nullptr : &recorder, nullptr);
-    backend.Loop().EnablePractice(codec);
-    Ended ended;
-    system.atClose = [&] {
-        ended.last.clock = LogicalNow();
-        CaptureMachine(&ended.last.machine);
-        ended.last.dump = StateDumpJson(GameFields());
-        ended.last.screen = Screen();
-    };
-    WinMain(HINSTANCE(1), nullptr, nullptr, 0);
-    recorder.Finish(LogicalNow());
-    EXPECT_EQ(errors.str(), "");
-    ended.gameMs = LogicalNow();
-    ended.realMs = system.clock.now;
-    ended.rewinds = system.rewinds;
-    ended.sleeps = backend.sleeps;
-    return ended;
-}
-
-// The recording played headless up to a game time: the state there and the picture.
-Moment ReplayHeadlessUntil(const std::string& recording, std::uint64_t until) {
-    std::ifstream file(recording);
-    std::string text;
-    for (std::string line; std::getline(file, line);) {
-        if (line.rfind("at ", 0) == 0 && std::stoull(line.substr(3)) > until) {
-            break;
-        }
-        text += line + "\n";
-    }
-    text += "at " + std::to_string(until) + "\n";
-    Script script;
-    std::string error;
-    EXPECT_TRUE(ParseScript(recording, text, GameWorld(), &script, &error)) << error;
-    game = GameState{};
-    Moment there;
-    PlayScript(std::move(script), GameWorld(), PlayOutputs{},
-               [] { return WinMain(HINSTANCE(1), nullptr, nullptr, 0); });
-    there.clock = LogicalNow();
-    there.dump = StateDumpJson(GameFields());
-    there.screen = Screen();
-    ResetPlatform();
-    return there;
-}
-
-std::vector<LoopEvent> RecordedGame(const char* name, std::uint64_t until) {
-    Script script;
-    std::string error;
-    std::string path = FUSELARK_SOURCE_DIR "/tests/golden/";
-    path += name;
-    EXPECT_TRUE(LoadScript(path, GameWorld(), &script, &error)) << error;
-    std::vector<LoopEvent> events = EventsOfScript(script);
-    std::erase_if(events, [until](const LoopEvent& e) { return e.at >= until; });
-    events.push_back({until, Close});
-    return events;
-}
 
 TEST(Practice, ARewindAndTheSameInputAgainEndWhereARunWithoutItEnds) {
     constexpr std::uint64_t kEnd = 150'000;
@@ -193,7 +101,7 @@ struct Walk {
 Walk PlayWalk(std::vector<LoopEvent> events) {
     ResetPlatform();
     game = GameState{};
-    SeedRandom(kSeed);
+    SeedRandom(kPracticeSeed);
     PlainCodec codec;
     FakeSystem system(std::move(events));
     LoopBackend backend(system, nullptr, nullptr);
@@ -284,7 +192,7 @@ TEST(Practice, AReplayPausedSteppedAndGoneBackInEndsAsItsRecording) {
         }
     }
     Script script = ScriptOfInputs("replay.scn", inputs);
-    script.seed = kSeed;
+    script.seed = kPracticeSeed;
     ScriptCommand& end = script.commands.emplace_back();
     end.op = ScriptOp::At;
     end.number = kEnd;
@@ -298,7 +206,7 @@ TEST(Practice, AReplayPausedSteppedAndGoneBackInEndsAsItsRecording) {
 
     ResetPlatform();
     game = GameState{};
-    SeedRandom(kSeed);
+    SeedRandom(kPracticeSeed);
     ScriptFeeder feeder(script);
     PlainCodec codec;
     FakeSystem system({{10'000, Pause},

@@ -25,6 +25,10 @@ void Fill(std::uint32_t* picture, const RECT& box, std::uint32_t (*paint)(std::u
 
 }  // namespace
 
+void ShadeBox(std::uint32_t* picture, const RECT& box) {
+    Fill(picture, box, Shade);
+}
+
 void DrawFocusMark(std::uint32_t* picture, int left, int top, int right, int bottom) {
     constexpr std::uint32_t kRing = 0xFFE040;
     constexpr std::uint32_t kEdge = 0x000000;
@@ -67,6 +71,9 @@ const std::uint32_t* PictureToShow(std::uint32_t* frame, const HostOverlay& over
         return ScreenPicture(frame);
     }
     ComposeScreen(frame);
+    if (overlay.readout) {
+        DrawReadout(frame, *overlay.readout);
+    }
     if (overlay.paused) {
         DrawPausedSign(frame);
     }

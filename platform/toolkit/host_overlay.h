@@ -8,7 +8,12 @@
 #include <string_view>
 
 #include "platform/toolkit/menu_keys.h"
+#include "platform/toolkit/practice_readout.h"
 #include "platform/types.h"
+
+// Darkens a box of the picture (right and bottom exclusive) to a quarter of each channel, so
+// that a sign drawn on it shows on any picture.
+void ShadeBox(std::uint32_t* picture, const RECT& box);
 
 // Where the paused sign stands on the picture: its box, right and bottom exclusive.
 constexpr RECT kPausedSignBox = {222, 3, 237, 19};
@@ -35,11 +40,12 @@ void DrawHint(std::uint32_t* picture, std::string_view text);
 
 // What a host draws over the picture now: each of its signs, drawn when set.
 struct HostOverlay {
-    bool paused = false;              // the paused sign
-    std::optional<MenuButton> focus;  // the focus mark of the keyboard's menus
-    std::string_view hint;            // a hint of the host's; empty: none
+    bool paused = false;                     // the paused sign
+    std::optional<MenuButton> focus;         // the focus mark of the keyboard's menus
+    std::string_view hint;                   // a hint of the host's; empty: none
+    std::optional<PracticeReadout> readout;  // the practice tools' time and timeline
 
-    bool Empty() const { return !paused && !focus && hint.empty(); }
+    bool Empty() const { return !paused && !focus && hint.empty() && !readout; }
     friend bool operator==(const HostOverlay&, const HostOverlay&) = default;
 };
 

@@ -9,7 +9,11 @@
 
 PacedLoop::PacedLoop(RealClock& real, EventSource& events, InputRecorder* recorder,
                      ScriptFeeder* replay)
-    : real_(real), events_(events), recorder_(recorder), replay_(replay), pacer_(real) {}
+    : real_(real), events_(events), recorder_(recorder), replay_(replay), pacer_(real) {
+    if (replay_) {
+        replayEnd_ = ScriptLength(replay_->Played());
+    }
+}
 
 namespace {
 
@@ -29,6 +33,7 @@ class Raised {
 
 void PacedLoop::WaitForInput(bool hasDeadline, std::uint64_t deadline) {
     nextDue_ = hasDeadline ? std::optional(deadline) : std::nullopt;
+    LookAtGame(true);
     if (catchUp_) {
         CatchUpWait(hasDeadline, deadline);
         return;
@@ -43,7 +48,7 @@ void PacedLoop::WaitForInput(bool hasDeadline, std::uint64_t deadline) {
     const Raised waiting(waiting_);
     for (;;) {
         events_.TakeEvents();
-        if (rewindsAsked_ > 0 && MachineAtRest() && StartRewind()) {
+        if (JumpAsked() && MachineAtRest() && PracticeAtRest()) {
             return;
         }
         TakeStep();
@@ -77,7 +82,7 @@ void PacedLoop::WaitForInput(bool hasDeadline, std::uint64_t deadline) {
 void PacedLoop::WaitForReplayInput(bool hasDeadline, std::uint64_t deadline) {
     for (;;) {
         events_.TakeEvents();
-        if (rewindsAsked_ > 0 && MachineAtRest() && StartRewind()) {
+        if (JumpAsked() && MachineAtRest() && PracticeAtRest()) {
             return;
         }
         if (!pending_.empty()) {  // only a close is queued in a replay
@@ -94,7 +99,7 @@ void PacedLoop::WaitForReplayInput(bool hasDeadline, std::uint64_t deadline) {
                 nextDue_ = step.clockTo;
                 RealWait waited = WaitRealTime(step.clockTo, true);
                 while (waited == RealWait::RewindAsked) {
-                    if (StartRewind()) {
+                    if (PracticeAtRest()) {
                         return;  // the replay is put back where it stood then
                     }
                     waited = WaitRealTime(step.clockTo, true);
@@ -136,7 +141,7 @@ PacedLoop::RealWait PacedLoop::WaitRealTime(std::uint64_t logicalTarget, bool ho
         if (hostActions && !pending_.empty()) {
             return RealWait::Closed;  // only a close is queued in a replay
         }
-        if (hostActions && rewindsAsked_ > 0 && MachineAtRest()) {
+        if (hostActions && JumpAsked() && MachineAtRest()) {
             return RealWait::RewindAsked;
         }
         TakeStep();
@@ -151,6 +156,7 @@ PacedLoop::RealWait PacedLoop::WaitRealTime(std::uint64_t logicalTarget, bool ho
 void PacedLoop::SleepFor(std::uint32_t ms) {
     const std::uint64_t start = LogicalNow();
     const std::uint64_t end = start + ms;
+    LookAtGame(false);
     if (catchUp_) {
         CatchUpSleep(end);
         return;
@@ -242,8 +248,10 @@ void PacedLoop::Deliver(const ScriptInput& input) {
     if (recorder_ && recorder_->Recording()) {
         recorder_->Record(input.time, input.message, input.wParam, input.lParam);
     }
-    if (history_) {
+    ++inputsDelivered_;
+    if (history_ && !replay_) {  // a replay's inputs are its script's
         history_->Delivered(input);
+        branch_.push_back(input);
     }
     events_.InputDelivered();
     lastStamp_ = input.time;
@@ -286,16 +294,19 @@ HostOverlay PacedLoop::Overlay() const {
         overlay.focus = menus_->Focus(waiting_);
         overlay.hint = menus_->Hint(real_.NowMs());
     }
+    overlay.readout = Readout();
     return overlay;
 }
 
 std::optional<std::uint64_t> PacedLoop::MsUntilOverlayChanges() const {
-    const std::optional<std::uint64_t> ends = menus_ ? menus_->HintEndsAt() : std::nullopt;
-    if (!ends) {
-        return std::nullopt;
+    std::optional<std::uint64_t> soonest = ReadoutGoesInMs();
+    if (const std::optional<std::uint64_t> ends = menus_ ? menus_->HintEndsAt() : std::nullopt) {
+        const std::uint64_t now = real_.NowMs();
+        if (*ends > now && (!soonest || *ends - now < *soonest)) {
+            soonest = *ends - now;
+        }
     }
-    const std::uint64_t now = real_.NowMs();
-    return *ends > now ? std::optional(*ends - now) : std::nullopt;
+    return soonest;
 }
 
 bool PacedLoop::InputWaiting() const {

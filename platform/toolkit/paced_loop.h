@@ -23,12 +23,18 @@
 // - Every input that enters is recorded (when recording) with the stamp it entered with.
 // - The practice tools, when enabled, are the host's and leave the game untouched: a pause
 //   stops the logical clock where it is (input still enters, at the frozen instant); a step
-//   lets a paused clock on to the next instant something falls due (the next timer, the end
-//   of the game's pause); a rewind goes back kRewindMs of game time at the game's next wait
-//   at rest, to the very machine of that moment, paused if it was paused, and the recording
-//   is cut back to it.
+//   lets a paused clock on to the next instant at which the picture changes, or to the next
+//   instant something falls due (the next timer, the end of the game's pause); a rewind goes
+//   back at the game's next wait at rest, to the very machine of that moment, paused if it was
+//   paused, and the recording is cut back to it; slow motion runs the logical clock at a
+//   fraction of the real one, so that what is recorded is what full speed records; a practice
+//   point is a moment kept to come back to, and coming back to it makes the recording that of
+//   the game that led there. A replay can be sought, forward and back, to any moment.
+// - Every change the tools make to the game is input it is given, recorded as such: every
+//   recording plays to the picture shown.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -39,13 +45,26 @@
 #include "platform/toolkit/host_overlay.h"
 #include "platform/toolkit/input_recorder.h"
 #include "platform/toolkit/menu_keys.h"
+#include "platform/toolkit/play_marks.h"
+#include "platform/toolkit/practice_readout.h"
 #include "platform/toolkit/practice_tool.h"
 #include "platform/toolkit/rewind_history.h"
 #include "platform/toolkit/script_feeder.h"
 #include "platform/types.h"
 
-// How far one press of the rewind key goes back, in game time.
+// How far one press of the rewind key goes back, in game time; with Shift, how far.
 constexpr std::uint64_t kRewindMs = 5000;
+constexpr std::uint64_t kShortRewindMs = 1000;
+// How long before a life lost the tool that goes back to it lands.
+constexpr std::uint64_t kBeforeLifeLostMs = 2000;
+// How long (real time) the readout stays after the tools were last used, in normal play.
+constexpr std::uint64_t kReadoutLingerMs = 2000;
+// A step to the next change of the picture goes no further than this in game time.
+constexpr std::uint64_t kLongestStepMs = 10000;
+// The speeds of slow motion, each press the next: a game millisecond takes this many real ones.
+constexpr int kSlowdowns[] = {1, 2, 4};
+// How many practice points can be kept at once.
+constexpr int kPracticePoints = 4;
 
 // The system's side: what the loop waits on.
 class EventSource {
@@ -98,29 +117,60 @@ class PacedLoop {
 
     // The practice tools: off until enabled, with the codec that packs their keyframes.
     void EnablePractice(KeyframeCodec& codec);
-    // Turns them off again: the history goes, a paused game goes on.
+    // Turns them off again: the history and the points go, a paused game goes on at full
+    // speed. A replay keeps them (seeking is its own).
     void DisablePractice();
     bool PracticeEnabled() const { return history_ != nullptr; }
     // Their keys (ignored while the tools are off). A step of a running game pauses it.
     void TogglePause();
-    void Step();
-    void Rewind();
-    void Use(PracticeTool tool);
+    void Step(bool toTheNextChange = true);
+    void Rewind(std::uint64_t ms = kRewindMs);
+    // Back to kBeforeLifeLostMs before the last life lost; pressed again, the one before.
+    void BackToLifeLost();
+    // Full speed, half, a quarter, and full again.
+    void CycleSlowMotion();
+    void SavePoint(int slot);
+    void GoToPoint(int slot);
+    void Use(PracticeTool tool, int slot = 0);
+    // A replay: to that moment of the recording (clamped to it), forward or back; by ms from
+    // where it stands (or from where the seek asked for before goes).
+    void SeekTo(std::uint64_t target);
+    void SeekBy(std::int64_t ms);
+    // The readout is to show for a moment (a press on the picture of a replay).
+    void ShowReadoutAWhile();
+
     // Whether the picture should carry the sign of a paused game: paused by the player, or
     // because the window lost the focus.
     bool ShowsPaused() const {
         return pacer_.PausedFor(PauseReason::Player) || pacer_.PausedFor(PauseReason::Unfocused);
     }
+    // The readout to draw now: while the tools are on and paused, stepping, going back or
+    // seeking, and for a moment after; none otherwise.
+    std::optional<PracticeReadout> Readout() const;
+    // In how many real milliseconds the readout goes by itself; none when it will not.
+    std::optional<std::uint64_t> ReadoutGoesInMs() const;
+
+    // Where the point of a slot stands, in game time; none while the slot is empty.
+    std::optional<std::uint64_t> PointTime(int slot) const {
+        if (slot < 0 || slot >= kPracticePoints || !points_[slot]) {
+            return std::nullopt;
+        }
+        return points_[slot]->loop.clock;
+    }
     const RewindHistory* History() const { return history_.get(); }
+    const PlayMarks* Marks() const { return marks_ ? &*marks_ : nullptr; }
     // A rewind is playing the game on at full speed to the moment gone back to.
     bool RewindUnderWay() const { return catchUp_.has_value(); }
+    // The replay's length: the game time its recording ends at; none without a replay.
+    std::optional<std::uint64_t> ReplayEnd() const { return replayEnd_; }
 
     // The keyboard's and controllers' menus (menu_keys.h): off until turned on.
     void EnableMenuKeys() { menus_.emplace(); }
 
     // What the host draws over the picture now.
     HostOverlay Overlay() const;
-    // In how many real milliseconds the overlay changes by itself (the quit hint goes).
+    // In how many real milliseconds the overlay changes by itself (the quit hint or the
+    // readout goes).
     std::optional<std::uint64_t> MsUntilOverlayChanges() const;
     // An input waits for its turn at the game's wait: the picture shown now would be the one
     // before it.
@@ -155,16 +205,40 @@ class PacedLoop {
     void EndReplay();
 
     // paced_loop_practice.cpp: the practice tools.
-    // At a wait at rest: a keyframe when one is due, and a rewind when asked for. True when
-    // the machine was put back: the game is to look at its queue afresh.
+    // The game, looked at as it waits or pauses: where lives are lost and play begins.
+    void LookAtGame(bool waiting);
+    // At a wait at rest: a keyframe when one is due, a jump or a point when asked for. True
+    // when the machine was put back: the game is to look at its queue afresh.
     bool PracticeAtRest();
-    bool StartRewind();
+    void KeepKeyframeIfDue();
+    KeyframeLoop LoopNow() const;
+    // A jump (a rewind, back to a life lost, a seek) asked for; false when none can be made.
+    bool JumpAsked() const;
+    bool StartJump();
+    // To `target`: from the keyframe at or before it, or, forward in a replay with none
+    // nearer, from here.
+    bool JumpTo(std::uint64_t target);
+    // The machine has been put back to a keyframe or a point: the loop as it was then.
+    void PutBack(const KeyframeLoop& loop);
     // Playing the game on at full speed from a keyframe to the rewind's moment.
     void CatchUpWait(bool hasDeadline, std::uint64_t deadline);
     void CatchUpSleep(std::uint64_t end);
     void EndCatchUp();
     // A step asked for, taken when the paused clock can go on to the next due instant.
     void TakeStep();
+    bool PictureChangedSinceStep();
+    void Linger();
+
+    // paced_loop_points.cpp: practice points.
+    struct Point {
+        KeyframeLoop loop;
+        std::vector<std::uint8_t> packed;
+        std::vector<ScriptInput> branch;  // the inputs since practice began that led there
+        PlayMarks marks;
+    };
+    void KeepPoint(int slot);
+    bool GoToKeptPoint(int slot);
+    void DropPoints();
 
     RealClock& real_;
     EventSource& events_;
@@ -179,11 +253,38 @@ class PacedLoop {
     bool waiting_ = false;                  // the game waits for input (not in a pause)
     std::optional<MenuKeys> menus_;
 
+    std::optional<std::uint64_t> replayEnd_;
+    std::size_t inputsDelivered_ = 0;  // since the game started
+
     // The practice tools.
+    KeyframeCodec* codec_ = nullptr;
     std::unique_ptr<RewindHistory> history_;
+    std::optional<PlayMarks> marks_;
+    bool inHandlerSleeps_ = false;    // the game sleeps in a handler that began at
+    std::uint64_t handlerBegan_ = 0;  // this time
     MachineImage scratch_;
+    // Steps asked for, and the one under way: from what picture, and whether to its change.
     int stepsAsked_ = 0;
-    int rewindsAsked_ = 0;
+    bool stepToChange_ = true;
+    bool stepUnderWay_ = false;
+    std::uint64_t stepFrom_ = 0;
+    std::uint64_t stepChanges_ = 0;
+    std::vector<std::uint32_t> stepPicture_;
+    std::vector<std::uint32_t> scratchPicture_;
+    // Jumps asked for: milliseconds back, lives lost back, or a moment of the replay; and
+    // whether the game was in play when asked.
+    std::uint64_t backAskedMs_ = 0;
+    int livesBackAsked_ = 0;
+    std::optional<std::uint64_t> seekAsked_;
+    bool askedInPlay_ = false;
+    // Practice points: the kept ones, those asked to be kept or gone to, and the inputs that
+    // led to the present since practice began (the branch played now).
+    std::array<std::optional<Point>, kPracticePoints> points_;
+    int keepPointAsked_ = -1;
+    int goToPointAsked_ = -1;
+    std::vector<ScriptInput> branch_;
+    std::size_t branchBase_ = 0;      // the number of its first input
+    std::uint64_t readoutUntil_ = 0;  // real time
     // A keyframe is being unpacked: a codec may hand the thread to the host meanwhile (the
     // page's does), which may ask to turn the tools off; that waits until it is done.
     bool unpacking_ = false;

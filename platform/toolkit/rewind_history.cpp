@@ -9,19 +9,27 @@ RewindHistory::~RewindHistory() {
 }
 
 bool RewindHistory::KeyframeDue(std::uint64_t now) const {
-    return keyframes_.empty() || now >= keyframes_.back().loop.clock + kKeyframeEveryMs;
+    auto after = std::upper_bound(keyframes_.begin(), keyframes_.end(), now,
+                                  [](std::uint64_t t, const Kept& k) { return t < k.loop.clock; });
+    return after == keyframes_.begin() || now >= std::prev(after)->loop.clock + kKeyframeEveryMs;
 }
 
 void RewindHistory::Keep(const KeyframeLoop& loop, const MachineImage& image) {
-    Kept& kept = keyframes_.emplace_back();
+    auto after = std::upper_bound(keyframes_.begin(), keyframes_.end(), loop.clock,
+                                  [](std::uint64_t t, const Kept& k) { return t < k.loop.clock; });
+    Kept& kept = *keyframes_.emplace(after);
     kept.loop = loop;
     codec_.Pack(image, &kept.packed);
     packedBytes_ += kept.packed.size();
-    // The oldest go once a newer one is old enough to stand in for them.
-    while (keyframes_.size() > 1 && keyframes_[1].loop.clock + kKeptHistoryMs <= loop.clock) {
-        packedBytes_ -= keyframes_.front().packed.size();
-        codec_.Drop(keyframes_.front().packed);
-        keyframes_.pop_front();
+    // The oldest go once a newer one is old enough to stand in for them (the first stays when
+    // it is to be kept).
+    const std::size_t oldest = keepsFirst_ ? 1 : 0;
+    const std::uint64_t newest = keyframes_.back().loop.clock;
+    while (keyframes_.size() > oldest + 1 &&
+           keyframes_[oldest + 1].loop.clock + kKeptHistoryMs <= newest) {
+        packedBytes_ -= keyframes_[oldest].packed.size();
+        codec_.Drop(keyframes_[oldest].packed);
+        keyframes_.erase(keyframes_.begin() + static_cast<std::ptrdiff_t>(oldest));
     }
     const std::size_t firstNeeded = keyframes_.front().loop.inputs;
     while (firstInput_ < firstNeeded && !inputs_.empty()) {
@@ -72,6 +80,38 @@ void RewindHistory::ForgetKeyframesAfter(std::uint64_t clock, std::size_t inputs
         codec_.Drop(keyframes_.back().packed);
         keyframes_.pop_back();
     }
+}
+
+void RewindHistory::TakeBranch(std::size_t common, std::uint64_t until,
+                               const std::vector<ScriptInput>& after, const KeyframeLoop& loop,
+                               const MachineImage& image) {
+    std::erase_if(keyframes_, [&](const Kept& k) {
+        const bool passed =
+            k.loop.inputs < common || (k.loop.inputs == common && k.loop.clock < until);
+        if (passed && k.loop.clock <= loop.clock) {
+            return false;
+        }
+        packedBytes_ -= k.packed.size();
+        codec_.Drop(k.packed);
+        return true;
+    });
+    if (keyframes_.empty() || common < firstInput_) {
+        inputs_.clear();  // nothing kept reaches back to where the branches part
+        firstInput_ = loop.inputs;
+    } else {
+        ForgetInputsFrom(common);
+        inputs_.insert(inputs_.end(), after.begin(), after.end());
+    }
+    if (keyframes_.empty() || keyframes_.back().loop.clock < loop.clock) {
+        Keep(loop, image);
+    }
+}
+
+std::optional<std::uint64_t> RewindHistory::OldestClock() const {
+    if (keyframes_.empty()) {
+        return std::nullopt;
+    }
+    return keyframes_.front().loop.clock;
 }
 
 std::size_t RewindHistory::Bytes() const {

@@ -5,7 +5,8 @@
 //
 // Promises:
 // - Keyframes are kept for at least the last kKeptHistoryMs of game time; older ones, and the
-//   inputs before the oldest kept, are let go.
+//   inputs before the oldest kept, are let go (but the first, when asked to keep it: a replay
+//   is sought from it).
 // - A game played without the practice tools has no history: nothing is kept, nothing costs.
 #pragma once
 
@@ -57,13 +58,19 @@ struct KeyframeLoop {
 
 class RewindHistory {
  public:
-    explicit RewindHistory(KeyframeCodec& codec) : codec_(codec) {}
+    // `firstInput`: the number of the first input it will be told of (inputs delivered before
+    // the history began).
+    explicit RewindHistory(KeyframeCodec& codec, std::size_t firstInput = 0,
+                           bool keepsFirst = false)
+        : codec_(codec), firstInput_(firstInput), keepsFirst_(keepsFirst) {}
     ~RewindHistory();
     RewindHistory(const RewindHistory&) = delete;
     RewindHistory& operator=(const RewindHistory&) = delete;
 
-    // Whether a keyframe is due at a wait at rest at this time.
+    // Whether a keyframe is due at a wait at rest at this time: none is kept from
+    // kKeyframeEveryMs before it up to it.
     bool KeyframeDue(std::uint64_t now) const;
+    // Keeps a keyframe, in its place by time among those kept.
     void Keep(const KeyframeLoop& loop, const MachineImage& image);
 
     // An input has entered the game.
@@ -87,6 +94,16 @@ class RewindHistory {
     // The rewind has reached its moment: keyframes of what came after are forgotten.
     void ForgetKeyframesAfter(std::uint64_t clock, std::size_t inputs);
 
+    // The game took another branch at input number `common`: of the keyframes, those the
+    // branch also passed through stay (at most `common` inputs before them, and, with
+    // `common` just, before `until`: when the branch's next input came); the inputs after
+    // `common` are `after`'s; and the branch's moment `loop`, `image` is kept.
+    void TakeBranch(std::size_t common, std::uint64_t until, const std::vector<ScriptInput>& after,
+                    const KeyframeLoop& loop, const MachineImage& image);
+
+    // The game time of the oldest keyframe kept.
+    std::optional<std::uint64_t> OldestClock() const;
+
     // The bytes the history holds.
     std::size_t Bytes() const;
     std::size_t KeyframeCount() const { return keyframes_.size(); }
@@ -107,4 +124,5 @@ class RewindHistory {
     std::size_t packedBytes_ = 0;
     std::deque<ScriptInput> inputs_;
     std::size_t firstInput_ = 0;  // the number of the first input kept
+    bool keepsFirst_ = false;
 };

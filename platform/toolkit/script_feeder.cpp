@@ -201,6 +201,18 @@ Script ScriptOfInputs(const std::string& fileName, const std::vector<ScriptInput
     return script;
 }
 
+std::uint64_t ScriptLength(const Script& script) {
+    std::uint64_t time = 0;
+    for (const ScriptCommand& c : script.commands) {
+        if (c.op == ScriptOp::At) {
+            time = std::max(time, c.number);
+        } else if (IsWaitOp(c.op)) {
+            time += std::min(c.number, kLatestTime - std::min(time, kLatestTime));
+        }
+    }
+    return time;
+}
+
 bool OnlyInput(const Script& script, std::string* error) {
     for (const ScriptCommand& c : script.commands) {
         if (!IsInputOp(c.op) && !IsWaitOp(c.op)) {

@@ -99,6 +99,9 @@ class ScriptFeeder {
 // the press before it, as in every script.
 Script ScriptOfInputs(const std::string& fileName, const std::vector<ScriptInput>& inputs);
 
+// The game time a script's waits and ats bring it to: a recording's length.
+std::uint64_t ScriptLength(const Script& script);
+
 // Whether a script holds nothing but input and waits, as a replay must; false with
 // "FILE:LINE: only input can be replayed" otherwise.
 bool OnlyInput(const Script& script, std::string* error);

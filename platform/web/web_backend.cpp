@@ -1,6 +1,7 @@
 // The web backend: the page's input and the picture; the waiting is the PacedLoop's.
 #include "platform/web/web_backend.h"
 
+#include <algorithm>
 #include <emscripten.h>
 
 #include "platform/toolkit/host_overlay.h"

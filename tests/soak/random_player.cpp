@@ -82,6 +82,7 @@ void RandomPlayer::WaitForInput(bool hasDeadline, std::uint64_t deadline) {
         return;
     }
     const std::uint64_t now = LogicalNow();
+    NotePlay(now);
     if (now >= endMs_ && !loop_.RewindUnderWay() && (!hasDeadline || deadline > now)) {
         // Time is up, once the ticks due now are handled (as a replay's last `at` has them).
         recorder_.Finish(now);
@@ -208,8 +209,20 @@ int RandomPlayer::PressesClearOfWrites(int presses) const {
     return 0;
 }
 
+// Whether the game is in play, noted at each wait (a rewind's catch-up plays it again).
+void RandomPlayer::NotePlay(std::uint64_t now) {
+    std::erase_if(plays_, [now](const std::pair<std::uint64_t, bool>& p) { return p.first > now; });
+    const bool inPlay = game.screenState == kScreenPlaying;
+    if (plays_.back().second != inPlay) {
+        plays_.emplace_back(now, inPlay);
+    }
+}
+
 void RandomPlayer::GoBack(int presses) {
     // Several presses at once go back further, as a held key does.
+    if (presses_ == 0) {
+        pressedInPlay_ = game.screenState == kScreenPlaying;
+    }
     for (int i = PressesClearOfWrites(presses); i > 0; --i) {
         loop_.Rewind();
         ++presses_;
@@ -218,10 +231,21 @@ void RandomPlayer::GoBack(int presses) {
 }
 
 // Each press goes back kRewindMs from where the rewind acts, to the millisecond, or, when that
-// falls in one of the game's pauses, to its end (or the end of a pause right after it).
+// falls in one of the game's pauses, to its end (or the end of a pause right after it); pressed
+// in play, never to a menu: on to where play began again.
 std::string RandomPlayer::MisplacedRewind(std::uint64_t from, std::uint64_t to) const {
     const std::uint64_t back = kRewindMs * static_cast<std::uint64_t>(presses_);
     std::uint64_t target = from > back ? from - back : 0;
+    const auto then = std::upper_bound(
+        plays_.begin(), plays_.end(), target,
+        [](std::uint64_t t, const std::pair<std::uint64_t, bool>& p) { return t < p.first; });
+    if (pressedInPlay_ && !std::prev(then)->second) {
+        const auto began = std::find_if(
+            then, plays_.end(), [](const std::pair<std::uint64_t, bool>& p) { return p.second; });
+        if (began != plays_.end()) {
+            target = began->first;
+        }
+    }
     // No further back than the oldest keyframe.
     target = std::max(target, loop_.History()->StartOf(target).value_or(0));
     const auto in = std::find_if(pauses_.begin(), pauses_.end(), [target](const Pause& p) {

@@ -100,6 +100,7 @@ class RandomPlayer : public Backend, public RealClock, public EventSource {
     void SetEnemy(int slot, int x, int y);
     void StandOnTheDoor();
     void HoldLater(int minMs, int maxMs);
+    void NotePlay(std::uint64_t now);
     void Quit(int status);
 
     std::uint64_t state_;
@@ -144,7 +145,10 @@ class RandomPlayer : public Backend, public RealClock, public EventSource {
         std::uint64_t end;
     };
     std::vector<Pause> pauses_;
+    // From each of these times on the game was in play, or was not, as it stands.
+    std::vector<std::pair<std::uint64_t, bool>> plays_ = {{0, false}};
     int presses_ = 0;  // of the rewind key, not acted on yet
+    bool pressedInPlay_ = false;
 
     PlainCodec codec_;
     PacedLoop loop_;  // last: it reads the clock as it is made

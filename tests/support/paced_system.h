@@ -28,9 +28,10 @@ class FakeClock : public RealClock {
 
 // A Rewind event with wParam n stands for n presses at once. A Key is a key of the player's,
 // handed to the loop as the window hands it (QueueKey): WM_KEYDOWN or WM_KEYUP of the virtual
-// key wParam, or, with wParam 0, of a controller's back button.
+// key wParam, or, with wParam 0, of a controller's back button. A Tool event is the practice
+// tool wParam (a PracticeTool) for slot lParam; a Seek event seeks a replay to wParam ms.
 struct LoopEvent {
-    enum class Kind { Input, Key, Close, Screenshot, Pause, Step, Rewind };
+    enum class Kind { Input, Key, Close, Screenshot, Pause, Step, Rewind, Tool, Seek };
     std::uint64_t at = 0;
     Kind kind = Kind::Input;
     UINT message = 0;
