@@ -44,7 +44,7 @@ FeedStep ScriptFeeder::Next(std::uint64_t now, bool hasDeadline, std::uint64_t d
             }
             ++next_;
             if (IsInputOp(command.op)) {
-                Queue(command, now);
+                Queue(next_ - 1, now);
             } else if (IsWaitOp(command.op)) {
                 waiting_ = true;
             } else {
@@ -54,11 +54,10 @@ FeedStep ScriptFeeder::Next(std::uint64_t now, bool hasDeadline, std::uint64_t d
             }
             continue;
         }
-        if (!queued_.empty()) {
+        if (HasQueued()) {
             FeedStep step = Step(FeedStep::Kind::Deliver);
-            step.input = queued_.front();
+            step.input = TakeQueued();
             step.input.time = std::max(step.input.time, now);
-            queued_.pop_front();
             return step;
         }
         if (waiting_) {
@@ -88,12 +87,11 @@ FeedStep ScriptFeeder::Next(std::uint64_t now, bool hasDeadline, std::uint64_t d
 
 bool ScriptFeeder::NextInputOfSleep(std::uint64_t end, ScriptInput* out) {
     for (;;) {
-        if (!queued_.empty()) {
+        if (HasQueued()) {
             if (queued_.front().time >= end) {
                 return false;
             }
-            *out = queued_.front();
-            queued_.pop_front();
+            *out = TakeQueued();
             return true;
         }
         // The current wait is over before the pause ends: read on, at its target.
@@ -104,7 +102,7 @@ bool ScriptFeeder::NextInputOfSleep(std::uint64_t end, ScriptInput* out) {
         // anything else waits for the game to wait.
         const ScriptCommand& command = script_.commands[next_];
         if (IsInputOp(command.op)) {
-            Queue(command, target_);
+            Queue(next_, target_);
         } else if (command.op == ScriptOp::At) {
             TargetOf(command, target_, &target_);
         } else {
@@ -145,29 +143,66 @@ bool ScriptFeeder::TargetOf(const ScriptCommand& command, std::uint64_t time,
     return true;
 }
 
-void ScriptFeeder::Queue(const ScriptCommand& command, std::uint64_t time) {
+void ScriptFeeder::Queue(std::size_t command, std::uint64_t time) {
+    // The commands read since the stretch's last are no input: it takes this one too.
+    if (!queued_.empty() && queued_.back().time == time) {
+        queued_.back().to = command + 1;
+        return;
+    }
+    queued_.push_back({time, command, command + 1, false});
+}
+
+bool ScriptFeeder::HasQueued() {
+    while (!queued_.empty()) {
+        QueuedInput& front = queued_.front();
+        while (front.from < front.to && !IsInputOp(script_.commands[front.from].op)) {
+            ++front.from;
+        }
+        if (front.from < front.to) {
+            return true;
+        }
+        queued_.pop_front();
+    }
+    return false;
+}
+
+ScriptInput ScriptFeeder::TakeQueued() {
+    QueuedInput& front = queued_.front();
+    const ScriptCommand& command = script_.commands[front.from];
     const LPARAM point = MAKELPARAM(static_cast<WORD>(command.x), static_cast<WORD>(command.y));
+    ScriptInput input{front.time, 0, 0, 0};
+    bool done = true;
     switch (command.op) {
         case ScriptOp::Press:
-        case ScriptOp::Tap:
-            queued_.push_back({time, WM_LBUTTONDOWN, MK_LBUTTON, point});
+            input = {front.time, WM_LBUTTONDOWN, MK_LBUTTON, point};
             lastPress_ = point;
-            if (command.op == ScriptOp::Tap) {
-                queued_.push_back({time, WM_LBUTTONUP, 0, point});
+            break;
+        case ScriptOp::Tap:
+            if (!front.pressGiven) {
+                input = {front.time, WM_LBUTTONDOWN, MK_LBUTTON, point};
+                lastPress_ = point;
+                done = false;
+            } else {
+                input = {front.time, WM_LBUTTONUP, 0, point};
             }
+            front.pressGiven = !front.pressGiven;
             break;
         case ScriptOp::Release:
-            queued_.push_back({time, WM_LBUTTONUP, 0, lastPress_});
+            input = {front.time, WM_LBUTTONUP, 0, lastPress_};
             break;
         case ScriptOp::KeyDown:
-            queued_.push_back({time, WM_KEYDOWN, command.key, 0});
+            input = {front.time, WM_KEYDOWN, command.key, 0};
             break;
         case ScriptOp::KeyUp:
-            queued_.push_back({time, WM_KEYUP, command.key, 0});
+            input = {front.time, WM_KEYUP, command.key, 0};
             break;
         default:
             break;
     }
+    if (done) {
+        ++front.from;
+    }
+    return input;
 }
 
 Script ScriptOfInputs(const std::string& fileName, const std::vector<ScriptInput>& inputs) {

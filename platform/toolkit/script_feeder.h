@@ -68,27 +68,42 @@ class ScriptFeeder {
 
     const Script& Played() const { return script_; }
 
+    // Input queued and not handed over yet: the input commands of a stretch of the script, all
+    // made at one time. Kept as the stretch, not as its messages: a script of a million taps
+    // read at once queues one stretch. The commands in it that are not input are passed over.
+    struct QueuedInput {
+        std::uint64_t time = 0;
+        std::size_t from = 0;     // the next command of the stretch
+        std::size_t to = 0;       // one past its last
+        bool pressGiven = false;  // the tap at `from` has had its press handed over
+    };
+
     // Where the feeder stands in its script. Put back (GoTo) together with the machine as it
     // was then, the feeder goes on as it went from there.
     struct Position {
         std::size_t next = 0;
-        std::deque<ScriptInput> queued;
+        std::deque<QueuedInput> queued;
         bool waiting = false;
         std::uint64_t target = 0;
         bool finalWaitDone = false;
-        LPARAM lastPress = 0;
+        LPARAM lastPress = 0;  // the last press handed over: a release's point
     };
     Position Where() const;
     void GoTo(const Position& position);
 
  private:
-    void Queue(const ScriptCommand& command, std::uint64_t time);
+    // Queues the input command at index `command`, made at `time`.
+    void Queue(std::size_t command, std::uint64_t time);
+    // Whether input is queued: stretches with nothing left to hand over are let go.
+    bool HasQueued();
+    // The next queued input, taken; there must be one (HasQueued).
+    ScriptInput TakeQueued();
     // The target of a wait or at read at `time`; false when it would pass the latest time.
     bool TargetOf(const ScriptCommand& command, std::uint64_t time, std::uint64_t* target) const;
 
     Script script_;
     std::size_t next_ = 0;
-    std::deque<ScriptInput> queued_;
+    std::deque<QueuedInput> queued_;
     bool waiting_ = false;  // a wait or at runs the program up to target_
     std::uint64_t target_ = 0;
     bool finalWaitDone_ = false;
