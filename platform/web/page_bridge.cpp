@@ -126,6 +126,38 @@ EMSCRIPTEN_KEEPALIVE int WebTapRegionAt(int x, int y) {
     return 0;
 }
 
+// The game's control-pad buttons, for the page's thumb pad: their names and centres in client
+// pixels, as JSON: [{"name": "Left", "x": 12, "y": 277}, ...].
+EMSCRIPTEN_KEEPALIVE const char* WebPadButtons() {
+    static std::string json;
+    json = "[";
+    const TapRegionTable& regions = GameTapRegions();
+    for (int i = 0; i < regions.count; ++i) {
+        const TapRegionInfo& r = regions.regions[i];
+        if (r.pad) {
+            json += (json.size() > 1 ? ", " : "") + std::string("{\"name\": \"") + r.name +
+                    "\", \"x\": " + std::to_string((r.left + r.right) / 2) +
+                    ", \"y\": " + std::to_string((r.top + r.bottom) / 2) + "}";
+        }
+    }
+    json += "]";
+    return json.c_str();
+}
+
+// Whether the screen showing now has the control pad, with no dialog over it.
+EMSCRIPTEN_KEEPALIVE int WebPadShown() {
+    if (!OpenDialogButtons().empty()) {
+        return 0;
+    }
+    const TapRegionTable& regions = GameTapRegions();
+    for (int i = 0; i < regions.count; ++i) {
+        if (regions.regions[i].pad && regions.regions[i].screen == *regions.screen) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
 // The practice tools turned on or off by the page's switch.
 EMSCRIPTEN_KEEPALIVE void WebPractice(int on) {
     if (WebBackend* backend = RunningBackend()) {

@@ -354,7 +354,71 @@ async function PlayOnAPhone(browser) {
   const complaint = await Until(page, (p, s) => (s.onTitle === 0 ? "" : "still on the title"));
   Check(!complaint, "a finger on Start starts the game", complaint);
   await TouchAsFastAsAMouse(context, page);
+  await ThumbPad(context, page);
   await context.close();
+}
+
+// The page's recording of the game so far.
+async function RecordingSoFar(page) {
+  return page.evaluate(() => Module.FS.readFile("/recording.scn", {encoding: "utf8"}));
+}
+
+// The thumb pad under the game: six buttons for thumbs, each a press of the game's own pad
+// button while held, recorded as that; a second finger meanwhile is no stylus, as on the
+// game's pad. Its switch hides it.
+async function ThumbPad(context, page) {
+  const buttons = await page.evaluate(() => [...document.querySelectorAll("#thumb-pad button")]
+                                                .map((button) => {
+                                                  const box = button.getBoundingClientRect();
+                                                  return {
+                                                    name: button.dataset.pad,
+                                                    size: Math.min(box.width, box.height),
+                                                    live: button.ariaDisabled === "false",
+                                                    x: box.x + box.width / 2,
+                                                    y: box.y + box.height / 2,
+                                                  };
+                                                }));
+  Check(buttons.length === 6 && buttons.every((b) => b.size >= 48 && b.live),
+        "in play a phone shows the thumb pad's six buttons, each at least 48 points",
+        JSON.stringify(buttons));
+  const right = buttons.find((b) => b.name === "Right");
+  const session = await context.newCDPSession(page);
+  const start = JSON.parse(await State(page));
+  await session.send("Input.dispatchTouchEvent",
+                     {type: "touchStart", touchPoints: [{x: right.x, y: right.y}]});
+  await page.waitForFunction((x) => JSON.parse(window.fuselark.state()).playerX >= x + 20,
+                             start.playerX, {timeout: 3000})
+      .catch(() => {});
+  const bomb = await ClientPoint(page, 113, 277);  // the game's own Bomb button
+  await session.send("Input.dispatchTouchEvent",
+                     {type: "touchStart", touchPoints: [{x: right.x, y: right.y}, bomb]});
+  await session.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
+  await session.detach();
+  await page.waitForFunction(async () => /press 88 277\n(at \d+\n)?release\n/.test(
+                                 Module.FS.readFile("/recording.scn", {encoding: "utf8"})),
+                             null, {timeout: 3000})
+      .catch(() => {});
+  const recording = await RecordingSoFar(page);
+  const state = JSON.parse(await State(page));
+  Check(state.playerX >= start.playerX + 20 && state.bombReady === start.bombReady &&
+            /press 88 277\n(at \d+\n)?release\n/.test(recording) &&
+            !recording.includes("press 113 277"),
+        "a finger held on the thumb pad's right arrow walks the player, recorded as the game's " +
+            "own right arrow; a second finger meanwhile lays no bomb",
+        `x ${start.playerX} to ${state.playerX}, bombReady ${state.bombReady}; ` +
+            recording.split("\n").slice(-8).join(" | "));
+
+  const tapSwitch = async () => {  // where it is now: the page is laid out again each time
+    const box = await page.locator("#pad-switch").boundingBox();
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  };
+  const padShown = () => page.evaluate(() => !document.getElementById("thumb-pad").hidden);
+  await tapSwitch();
+  const hidden = !await padShown();
+  const kept = await page.evaluate(() => localStorage.getItem("fuselark.pad"));
+  await tapSwitch();
+  Check(hidden && kept === "no" && await padShown(),
+        "the Pad switch hides the thumb pad and shows it again, and the page keeps the choice");
 }
 
 // The longest time between two pictures put on the canvas from 100 ms before to 250 ms after
@@ -572,6 +636,67 @@ async function WholeDevicePixels(browser) {
     }
     Check(!wrong, `at ${ratio} device pixels a point, each game pixel is ${scale} x ${scale} ` +
                       "device pixels of its own colour", wrong);
+    await context.close();
+  }
+}
+
+// How the page is laid out now: the canvas's device pixels a game pixel; the parts shown that
+// stick out of the viewport; whether the page scrolls or is zoomed out; how far the game's
+// centre is from the viewport's, across.
+async function LayoutNow(page) {
+  return page.evaluate(() => {
+    const view = document.documentElement;
+    const box = (element) => element.getBoundingClientRect();
+    const canvas = box(document.getElementById("screen"));
+    const shown = [...document.querySelectorAll("#screen, #tools button, #thumb-pad button")]
+                      .filter((element) => element.checkVisibility());
+    const cut = shown.filter((element) => {
+      const b = box(element);
+      return b.left < 0 || b.top < 0 || b.right > view.clientWidth || b.bottom > view.clientHeight;
+    });
+    return {
+      scale: Math.round(canvas.width * devicePixelRatio / 240),
+      cut: cut.map((element) => element.id || element.dataset.pad),
+      scrolls: view.scrollWidth > view.clientWidth || view.scrollHeight > view.clientHeight,
+      zoomedOut: innerWidth > view.clientWidth,
+      offCentre: Math.abs(canvas.left + canvas.width / 2 - view.clientWidth / 2),
+      pad: document.getElementById("thumb-pad")?.hidden === false,
+    };
+  });
+}
+
+// Turned from portrait to landscape and back, a phone and a tablet show the game at the
+// largest whole scale their screen holds, the practice tools' buttons (all of them shown)
+// beside or below it at no cost of a scale step, the game centred across, nothing cut off, no
+// scrolling; the thumb pad where there is room.
+async function Rotations(browser) {
+  // The phone's browser keeps a bar in landscape: 750 x 342 where the portrait has 390 x 844.
+  const devices = [
+    {what: "a phone", width: 390, height: 844, ratio: 3, turned: [750, 342]},
+    {what: "a tablet", width: 820, height: 1180, ratio: 2, turned: [1180, 820]},
+  ];
+  for (const {what, width, height, ratio, turned} of devices) {
+    const {context, page} = await OpenPage(browser, `?seed=${kSeed}&practice=1`, {
+      viewport: {width, height}, deviceScaleFactor: ratio, isMobile: true, hasTouch: true});
+    await page.waitForFunction(() => window.fuselark.firstPictureMs !== null);
+    const seen = [];
+    for (const [w, h] of [[width, height], turned, [width, height]]) {
+      await page.setViewportSize({width: w, height: h});
+      const most = Math.floor(Math.min(w * ratio / kWidth, h * ratio / kHeight));
+      await page.waitForFunction((scale) => Math.round(document.getElementById("screen")
+                                                            .getBoundingClientRect().width *
+                                                        devicePixelRatio / 240) === scale,
+                                 most, {timeout: 2000})
+          .catch(() => {});
+      const layout = await LayoutNow(page);
+      const right = layout.scale === most && !layout.cut.length && !layout.scrolls &&
+                    !layout.zoomedOut && layout.offCentre <= 1 && layout.pad;
+      seen.push(`${w} x ${h}: ${right ? "" : "NOT "}${JSON.stringify({most, ...layout})}`);
+    }
+    Check(seen.every((line) => !line.includes("NOT")),
+          `${what} turned to landscape and back keeps the largest whole scale, Practice on, ` +
+              "with nothing cut off",
+          seen.join("; "));
     await context.close();
   }
 }
@@ -828,6 +953,7 @@ async function Main() {
     MenuKeysOnThePage: () => MenuKeysOnThePage(browser),
     PlayOnAPhone: () => PlayOnAPhone(browser),
     WholeDevicePixels: () => WholeDevicePixels(browser),
+    Rotations: () => Rotations(browser),
     SmallWindow: () => SmallWindow(browser),
     Loading: () => Loading(browser, server),
     NewBuild: () => NewBuild(browser),

@@ -1,15 +1,18 @@
-// The page around the game: the canvas at a whole number of device pixels a game pixel, the
-// pointer as the stylus, the arrow keys and Enter as the game keys, the picture on each
-// animation frame that has a new one, the program's start and its end, the offline files.
+// The page around the game: the pointer as the stylus, the arrow keys and Enter as the game
+// keys, the picture on each animation frame that has a new one, the program's start and its
+// end, the offline files. Where the canvas and the controls go is page/layout.js's; the thumb
+// pad for touch screens is page/thumb_pad.js.
 // `?seed=N` seeds the game and `?replay=FILE` plays a recording kept beside the page
 // (page/replay.js). What the page tells the player is in page/notice.js, what the player can
 // do besides playing in page/controls.js. The practice tools (pause, step, rewind) have a
-// switch and buttons under the game and keys of their own; the rewind's keyframes are kept by
-// page/keyframes.js.
+// switch and buttons among the page's controls and keys of their own; the rewind's keyframes
+// are kept by page/keyframes.js.
 import {PlayAgain, SaveRecording} from "./controls.js";
 import {DropKeyframe, KeepKeyframe, KeyframeBytes, TakeKeyframe} from "./keyframes.js";
+import {Arrange} from "./layout.js";
 import {HideNotice, ShowNotice} from "./notice.js";
 import {FetchReplay} from "./replay.js";
+import {SetUpThumbPad} from "./thumb_pad.js";
 
 const kWidth = 240;
 const kHeight = 294;
@@ -25,11 +28,16 @@ const kTools = {
   rewind: {number: 2, key: "Backspace", repeat: {firstMs: 400, everyMs: 250}},
 };
 const kPracticeSetting = "fuselark.practice";
+const kPadSetting = "fuselark.pad";
 
-const stage = document.getElementById("stage");
 const screenFrame = document.getElementById("screen-frame");
 const tools = document.getElementById("tools");
+const safeArea = document.getElementById("safe-area");
 const practiceSwitch = document.getElementById("practice");
+const padSwitch = document.getElementById("pad-switch");
+const thumbPadElement = document.getElementById("thumb-pad");
+const padArrows = document.getElementById("pad-arrows");
+const padActions = document.getElementById("pad-actions");
 const canvas = document.getElementById("screen");
 const context = canvas.getContext("2d", {alpha: false});
 const errors = [];  // what the program wrote as errors
@@ -53,49 +61,17 @@ const page = {
 };
 window.fuselark = page;
 
-// The whole number of device pixels, at most `most`, nearest to it that the layout can place
-// exactly: it measures in 64ths of a CSS pixel, so at 1.75 device pixels a CSS pixel only
-// every seventh device pixel is one.
-function PlaceableDevicePixels(most, ratio) {
-  const start = Math.max(0, Math.floor(most));
-  let best = start;
-  let bestError = Infinity;
-  for (let n = start; n >= Math.max(0, start - 63); --n) {
-    const units = n * 64 / ratio;
-    const error = Math.abs(units - Math.round(units));
-    if (error < 1e-6) {
-      return n;
-    }
-    if (error < bestError) {
-      [best, bestError] = [n, error];
-    }
-  }
-  return best;
-}
-
-// The largest whole number of device pixels per game pixel that fits the window, every game
-// pixel on whole device pixels: the canvas scaled by exactly that and placed at a whole
-// device pixel from the page's corner, centred where the window has room, at the corner where
-// it has none (the page then scrolls to all of it).
-function FitCanvas() {
-  const ratio = window.devicePixelRatio || 1;
-  const height = innerHeight - tools.offsetHeight;
-  const scale =
-      Math.max(1, Math.floor(Math.min(innerWidth * ratio / kWidth, height * ratio / kHeight)));
-  canvas.style.transform = `scale(${scale / ratio})`;
-  screenFrame.style.width = `${kWidth * scale / ratio}px`;
-  screenFrame.style.height = `${kHeight * scale / ratio}px`;
-  const box = stage.getBoundingClientRect();
-  const left = PlaceableDevicePixels((innerWidth - box.width) * ratio / 2, ratio);
-  const top = PlaceableDevicePixels((innerHeight - box.height) * ratio / 2, ratio);
-  stage.style.left = `${left / ratio}px`;
-  stage.style.top = `${top / ratio}px`;
+// The page laid out for the room it has now (page/layout.js).
+function Layout() {
+  Arrange({frame: screenFrame, canvas, controls: tools, safe: safeArea,
+           pad: {element: thumbPadElement, arrows: padArrows, actions: padActions,
+                 wanted: touchScreen && padWanted}});
 }
 
 // The device pixel ratio changes without a resize when the window moves to another screen.
 function FitOnNewPixelRatio() {
   matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener("change", () => {
-    FitCanvas();
+    Layout();
     FitOnNewPixelRatio();
   }, {once: true});
 }
@@ -123,29 +99,53 @@ function GiveGameTheKeyboard() {
   canvas.focus({preventScroll: true, focusVisible: false});
 }
 
-function OnPointerDown(event) {
-  event.preventDefault();
-  GiveGameTheKeyboard();
-  if (!running || stylusPointer !== null || event.button !== 0) {
-    return;
+// The one stylus: a pointer on the canvas or on the thumb pad, one at a time. Whether the
+// pointer is now the stylus, pressed at a client pixel.
+function PressStylus(pointerId, x, y, event) {
+  if (!running || stylusPointer !== null) {
+    return false;
   }
-  const point = ClientPixel(event);
-  if (point.x < 0 || point.y < 0 || point.x >= kWidth || point.y >= kHeight) {
-    return;
-  }
-  stylusPointer = event.pointerId;
-  canvas.setPointerCapture(event.pointerId);
-  Module._WebStylusDown(point.x, point.y, Age(event));
+  stylusPointer = pointerId;
+  Module._WebStylusDown(x, y, Age(event));
+  return true;
 }
 
-function OnPointerUp(event) {
-  if (event.pointerId !== stylusPointer) {
+function LiftStylus(pointerId, event) {
+  if (pointerId !== stylusPointer) {
     return;
   }
   stylusPointer = null;
   if (running) {
     Module._WebStylusUp(Age(event));
   }
+}
+
+function OnPointerDown(event) {
+  event.preventDefault();
+  GiveGameTheKeyboard();
+  const point = ClientPixel(event);
+  if (event.button !== 0 || point.x < 0 || point.y < 0 || point.x >= kWidth ||
+      point.y >= kHeight || !PressStylus(event.pointerId, point.x, point.y, event)) {
+    return;
+  }
+  canvas.setPointerCapture(event.pointerId);
+}
+
+function OnPointerUp(event) {
+  LiftStylus(event.pointerId, event);
+}
+
+const thumbPad = SetUpThumbPad(thumbPadElement, {Press: PressStylus, Lift: LiftStylus});
+// The thumb pad is for touch screens, on unless the player switched it off (kept for the next
+// visit).
+const touchScreen = matchMedia("(any-pointer: coarse)").matches;
+let padWanted = localStorage.getItem(kPadSetting) !== "no";
+
+function TogglePad() {
+  padWanted = !padWanted;
+  localStorage.setItem(kPadSetting, padWanted ? "yes" : "no");
+  padSwitch.setAttribute("aria-pressed", String(padWanted));
+  Layout();
 }
 
 // A finger that lands on one of the game's buttons (on the screen showing now) is the stylus
@@ -171,7 +171,7 @@ function ShowPractice() {
   for (const id of Object.keys(kTools)) {
     document.getElementById(id).hidden = !practice;
   }
-  FitCanvas();
+  Layout();
 }
 
 function TogglePractice() {
@@ -277,6 +277,7 @@ function Present() {
     const bytes = new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, kWidth * kHeight * 4);
     context.putImageData(new ImageData(bytes, kWidth, kHeight), 0, 0);
     page.firstPictureMs ??= performance.now();
+    thumbPad.SetLive(Module._WebPadShown() !== 0);
     if (loading) {
       loading = false;
       HideNotice();
@@ -365,6 +366,7 @@ async function Start() {
     onRuntimeInitialized: () => {
       running = !stopped;
       page.state = () => Module.UTF8ToString(Module._WebStateJson());
+      thumbPad.Start(JSON.parse(Module.UTF8ToString(Module._WebPadButtons())));
       page.gameMs = () => Module._WebGameMs();
     },
     onAbort: (what) => Failed(what ?? "the program gave up"),
@@ -411,9 +413,18 @@ for (const name of Object.keys(kTools)) {
     }
   });
 }
-FitCanvas();
+padSwitch.hidden = !touchScreen;
+padSwitch.setAttribute("aria-pressed", String(padWanted));
+padSwitch.addEventListener("click", (event) => {
+  TogglePad();
+  if (event.detail > 0) {
+    GiveGameTheKeyboard();
+  }
+});
+Layout();
 FitOnNewPixelRatio();
-addEventListener("resize", FitCanvas);
+addEventListener("resize", Layout);
+screen.orientation?.addEventListener("change", Layout);
 canvas.addEventListener("pointerdown", OnPointerDown);
 canvas.addEventListener("pointerup", OnPointerUp);
 canvas.addEventListener("pointercancel", OnPointerUp);
