@@ -54,11 +54,18 @@ constexpr KeyName kKeys[] = {
 };
 
 // The reason a command was rejected; the caller adds file and line. A board's rows follow
-// its command, so an error in one of them is that many lines further down.
+// its command, so an error in one of them is that many lines further down. Each step of the
+// reader returns false with its fault filled in (no exceptions: the web edition then carries
+// no unwinding library).
 struct LineError {
     std::string message;
     int linesFurther = 0;
 };
+
+bool Fail(LineError* fault, std::string message, int linesFurther = 0) {
+    *fault = {std::move(message), linesFurther};
+    return false;
+}
 
 // The words of a line that passed CheckBytes, up to a '#': runs of anything but spaces and
 // tabs. No command has more than kKept; the rest are only counted.
@@ -92,10 +99,11 @@ std::string_view StripLineEnd(std::string_view line) {
 
 // A byte that has no place in a script's text: a control character other than the tab. Shown
 // by its value and column, never raw.
-void CheckBytes(std::string_view line) {
-    if (std::string fault = ControlByteFault(line); !fault.empty()) {
-        throw LineError{std::move(fault)};
+bool CheckBytes(std::string_view line, LineError* fault) {
+    if (std::string problem = ControlByteFault(line); !problem.empty()) {
+        return Fail(fault, std::move(problem));
     }
+    return true;
 }
 
 template <typename Int>
@@ -107,55 +115,61 @@ bool ParseWhole(std::string_view text, Int* out) {
 
 // A whole number from 0 to highest, by the rule of every edition's command line, or an error
 // naming the command.
-std::uint64_t NumberArgument(std::string_view command, std::string_view text,
-                             std::uint64_t highest = std::numeric_limits<std::uint64_t>::max()) {
+template <typename Int>
+bool NumberArgument(std::string_view command, std::string_view text, Int* out, LineError* fault,
+                    std::uint64_t highest = std::numeric_limits<std::uint64_t>::max()) {
     const std::optional<std::uint64_t> value = WholeNumber(text, 0, highest);
     if (!value) {
-        throw LineError{std::string(command) + ": " + NotAWholeNumber(text, 0, highest)};
+        return Fail(fault, std::string(command) + ": " + NotAWholeNumber(text, 0, highest));
     }
-    return *value;
+    *out = static_cast<Int>(*value);
+    return true;
 }
 
-void ExpectArguments(const Words& words, std::size_t count, const char* usage) {
+bool ExpectArguments(const Words& words, std::size_t count, const char* usage, LineError* fault) {
     if (words.count != count + 1) {
-        throw LineError{std::string("usage: ") + usage};
+        return Fail(fault, std::string("usage: ") + usage);
     }
+    return true;
 }
 
-std::uint8_t KeyArgument(std::string_view command, std::string_view text) {
+bool KeyArgument(std::string_view command, std::string_view text, std::uint8_t* out,
+                 LineError* fault) {
     for (const KeyName& key : kKeys) {
         if (text == key.name) {
-            return static_cast<std::uint8_t>(key.key);
+            *out = static_cast<std::uint8_t>(key.key);
+            return true;
         }
     }
     std::int64_t value = 0;
     if (ParseWhole(text, &value) && value >= 0 && value <= 255) {
-        return static_cast<std::uint8_t>(value);
+        *out = static_cast<std::uint8_t>(value);
+        return true;
     }
-    throw LineError{std::string(command) + ": unknown key " + QuotedPiece(text) +
-                    " (LEFT, UP, RIGHT, DOWN, RETURN or a number from 0 to 255)"};
+    return Fail(fault, std::string(command) + ": unknown key " + QuotedPiece(text) +
+                           " (LEFT, UP, RIGHT, DOWN, RETURN or a number from 0 to 255)");
 }
 
-std::uint32_t ColourArgument(std::string_view text) {
-    std::uint32_t rgb = 0;
+bool ColourArgument(std::string_view text, std::uint32_t* rgb, LineError* fault) {
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, rgb, 16);
+    auto [ptr, ec] = std::from_chars(text.data(), end, *rgb, 16);
     if (text.size() != 6 || ec != std::errc() || ptr != end) {
-        throw LineError{"expect-pixel: " + QuotedPiece(text) + " is not a colour RRGGBB"};
+        return Fail(fault, "expect-pixel: " + QuotedPiece(text) + " is not a colour RRGGBB");
     }
-    return rgb;
+    return true;
 }
 
-FieldRef FieldArgument(const ScriptWorld& world, std::string_view text) {
-    FieldRef ref;
+bool FieldArgument(const ScriptWorld& world, std::string_view text, FieldRef* ref,
+                   LineError* fault) {
     std::string error;
-    if (world.fields == nullptr || !ResolveField(*world.fields, text, &ref, &error)) {
-        throw LineError{world.fields == nullptr ? "no fields to reach" : error};
+    if (world.fields == nullptr || !ResolveField(*world.fields, text, ref, &error)) {
+        return Fail(fault, world.fields == nullptr ? "no fields to reach" : error);
     }
-    return ref;
+    return true;
 }
 
-std::int64_t ValueArgument(std::string_view command, const FieldRef& ref, std::string_view text) {
+bool ValueArgument(std::string_view command, const FieldRef& ref, std::string_view text,
+                   std::int64_t* value, LineError* fault) {
     std::int64_t lowest = 0;
     std::int64_t highest = 0;
     const std::string name = FieldName(ref);
@@ -165,23 +179,24 @@ std::int64_t ValueArgument(std::string_view command, const FieldRef& ref, std::s
         highest = std::numeric_limits<std::uint32_t>::max();
     } else if (!FieldRange(ref.field->type, &lowest, &highest)) {
         const char* kind = ref.field->type == FieldType::Rect ? "rectangle" : "handle";
-        throw LineError{std::string(command) + ": '" + name + "' is a " + kind + ", not a number"};
+        return Fail(fault,
+                    std::string(command) + ": '" + name + "' is a " + kind + ", not a number");
     }
-    std::int64_t value = 0;
-    if (!ParseWhole(text, &value)) {
-        throw LineError{std::string(command) + ": " + QuotedPiece(text) + " is not a whole number"};
+    if (!ParseWhole(text, value)) {
+        return Fail(fault,
+                    std::string(command) + ": " + QuotedPiece(text) + " is not a whole number");
     }
-    if (value < lowest || value > highest) {
-        throw LineError{std::string(command) + ": " + std::to_string(value) +
-                        " is out of range for '" + name + "' (" + std::to_string(lowest) + " to " +
-                        std::to_string(highest) + ")"};
+    if (*value < lowest || *value > highest) {
+        return Fail(fault, std::string(command) + ": " + std::to_string(*value) +
+                               " is out of range for '" + name + "' (" + std::to_string(lowest) +
+                               " to " + std::to_string(highest) + ")");
     }
-    return value;
+    return true;
 }
 
 // Parses one command line into the script; a board's rows are taken by the caller.
-ScriptCommand ParseCommand(const Words& words, const ScriptWorld& world, Script* script) {
-    ScriptCommand command;
+bool ParseCommand(const Words& words, const ScriptWorld& world, Script* script,
+                  ScriptCommand* command, LineError* fault) {
     const std::string_view name = words.word[0];
     const CommandForm* form = nullptr;
     for (const CommandForm& entry : kCommands) {
@@ -190,87 +205,88 @@ ScriptCommand ParseCommand(const Words& words, const ScriptWorld& world, Script*
         }
     }
     if (form == nullptr) {
-        throw LineError{"unknown command " + QuotedPiece(name)};
+        return Fail(fault, "unknown command " + QuotedPiece(name));
     }
-    command.op = form->op;
-    ExpectArguments(words, form->arguments, form->usage);
+    command->op = form->op;
+    if (!ExpectArguments(words, form->arguments, form->usage, fault)) {
+        return false;
+    }
     const std::string_view* argument = &words.word[1];
-    switch (command.op) {
+    switch (command->op) {
         case ScriptOp::Seed:
-            command.number = NumberArgument(name, argument[0]);
-            break;
+            return NumberArgument(name, argument[0], &command->number, fault);
         case ScriptOp::Wait:
         case ScriptOp::At:
-            command.number =
-                NumberArgument(name, argument[0], std::numeric_limits<std::int64_t>::max());
-            break;
+            return NumberArgument(name, argument[0], &command->number, fault,
+                                  std::numeric_limits<std::int64_t>::max());
         case ScriptOp::Press:
         case ScriptOp::Tap:
-            command.x = static_cast<std::uint16_t>(NumberArgument(name, argument[0], 0xFFFF));
-            command.y = static_cast<std::uint16_t>(NumberArgument(name, argument[1], 0xFFFF));
-            break;
+            return NumberArgument(name, argument[0], &command->x, fault, 0xFFFF) &&
+                   NumberArgument(name, argument[1], &command->y, fault, 0xFFFF);
         case ScriptOp::KeyDown:
         case ScriptOp::KeyUp:
-            command.key = KeyArgument(name, argument[0]);
-            break;
+            return KeyArgument(name, argument[0], &command->key, fault);
         case ScriptOp::Set:
         case ScriptOp::Expect: {
             Script::FieldValue detail;
-            detail.field = FieldArgument(world, argument[0]);
-            detail.value = ValueArgument(name, detail.field, argument[1]);
-            command.number = script->fieldValues.size();
+            if (!FieldArgument(world, argument[0], &detail.field, fault) ||
+                !ValueArgument(name, detail.field, argument[1], &detail.value, fault)) {
+                return false;
+            }
+            command->number = script->fieldValues.size();
             script->fieldValues.push_back(detail);
-            break;
+            return true;
         }
         case ScriptOp::ExpectPixel:
-            command.x =
-                static_cast<std::uint16_t>(NumberArgument(name, argument[0], kClientWidth - 1));
-            command.y =
-                static_cast<std::uint16_t>(NumberArgument(name, argument[1], kClientHeight - 1));
-            command.rgb = ColourArgument(argument[2]);
-            break;
+            return NumberArgument(name, argument[0], &command->x, fault, kClientWidth - 1) &&
+                   NumberArgument(name, argument[1], &command->y, fault, kClientHeight - 1) &&
+                   ColourArgument(argument[2], &command->rgb, fault);
         case ScriptOp::ExpectTimer:
-            command.number = NumberArgument(name, argument[0]);
-            if (argument[1] != "running" && argument[1] != "stopped") {
-                throw LineError{"expect-timer: expected 'running' or 'stopped', got " +
-                                QuotedPiece(argument[1])};
+            if (!NumberArgument(name, argument[0], &command->number, fault)) {
+                return false;
             }
-            command.running = argument[1] == "running";
-            break;
+            if (argument[1] != "running" && argument[1] != "stopped") {
+                return Fail(fault, "expect-timer: expected 'running' or 'stopped', got " +
+                                       QuotedPiece(argument[1]));
+            }
+            command->running = argument[1] == "running";
+            return true;
         case ScriptOp::Screenshot:
         case ScriptOp::Dump:
-            command.number = script->paths.size();
+            command->number = script->paths.size();
             script->paths.emplace_back(argument[0]);
-            break;
+            return true;
         case ScriptOp::Release:
         case ScriptOp::ExpectEnded:
         case ScriptOp::Board:
-            break;  // no arguments
+            return true;  // no arguments
     }
-    return command;
+    return true;
 }
 
 // Checks the rows of a board fixture taken after its command.
-void CheckBoardRows(const std::vector<std::string>& rows, const ScriptWorld& world) {
+bool CheckBoardRows(const std::vector<std::string>& rows, const ScriptWorld& world,
+                    LineError* fault) {
     const auto columns = static_cast<std::size_t>(world.board.columns);
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        try {
-            CheckBytes(rows[row]);
-        } catch (LineError& error) {
-            error.linesFurther = 1 + static_cast<int>(row);
-            throw;
+        const int further = 1 + static_cast<int>(row);
+        if (!CheckBytes(rows[row], fault)) {
+            fault->linesFurther = further;
+            return false;
         }
         if (rows[row].size() != columns) {
-            throw LineError{"board row has " + std::to_string(rows[row].size()) +
-                                " characters, expected " + std::to_string(columns),
-                            1 + static_cast<int>(row)};
+            return Fail(fault,
+                        "board row has " + std::to_string(rows[row].size()) +
+                            " characters, expected " + std::to_string(columns),
+                        further);
         }
     }
     int badRow = -1;
     const std::string problem = world.checkBoard ? world.checkBoard(rows, &badRow) : "";
     if (!problem.empty()) {
-        throw LineError{problem, 1 + badRow};
+        return Fail(fault, problem, 1 + badRow);
     }
+    return true;
 }
 
 std::string Located(const std::string& fileName, int line, const std::string& message) {
@@ -287,41 +303,12 @@ class ScriptParser {
     bool Line(std::string_view text, std::string* error) {
         ++lineNumber_;
         int at = lineNumber_;
-        try {
-            const std::string_view line = StripLineEnd(text);
-            if (boardRowsLeft_ > 0) {
-                at = board_.line;
-                TakeBoardRow(line);
-                return true;
-            }
-            CheckBytes(line);
-            const Words words = SplitWords(line);
-            if (words.count == 0) {
-                return true;
-            }
-            ScriptCommand command = ParseCommand(words, world_, &script_);
-            command.line = lineNumber_;
-            if (command.op == ScriptOp::Seed) {
-                if (!first_) {
-                    throw LineError{"seed must be the first command"};
-                }
-                script_.seed = command.number;
-            } else if (command.op == ScriptOp::Board) {
-                if (world_.board.rows <= 0) {
-                    throw LineError{"board: this program has no board"};
-                }
-                board_ = command;
-                boardRows_.clear();
-                boardRowsLeft_ = world_.board.rows;
-            } else {
-                script_.commands.push_back(command);
-            }
-            first_ = false;
-            return true;
-        } catch (const LineError& problem) {
-            *error = Located(script_.fileName, at + problem.linesFurther, problem.message);
+        LineError fault;
+        if (!Take(StripLineEnd(text), &at, &fault)) {
+            *error = Located(script_.fileName, at + fault.linesFurther, fault.message);
             return false;
         }
+        return true;
     }
 
     // The text is over: the script, unless a board still wants rows.
@@ -337,16 +324,56 @@ class ScriptParser {
     }
 
  private:
-    void TakeBoardRow(std::string_view row) {
+    // One line; at: the line a fault is counted from (a board's command for its rows).
+    bool Take(std::string_view line, int* at, LineError* fault) {
+        if (boardRowsLeft_ > 0) {
+            *at = board_.line;
+            return TakeBoardRow(line, fault);
+        }
+        if (!CheckBytes(line, fault)) {
+            return false;
+        }
+        const Words words = SplitWords(line);
+        if (words.count == 0) {
+            return true;
+        }
+        ScriptCommand command;
+        if (!ParseCommand(words, world_, &script_, &command, fault)) {
+            return false;
+        }
+        command.line = lineNumber_;
+        if (command.op == ScriptOp::Seed) {
+            if (!first_) {
+                return Fail(fault, "seed must be the first command");
+            }
+            script_.seed = command.number;
+        } else if (command.op == ScriptOp::Board) {
+            if (world_.board.rows <= 0) {
+                return Fail(fault, "board: this program has no board");
+            }
+            board_ = command;
+            boardRows_.clear();
+            boardRowsLeft_ = world_.board.rows;
+        } else {
+            script_.commands.push_back(command);
+        }
+        first_ = false;
+        return true;
+    }
+
+    bool TakeBoardRow(std::string_view row, LineError* fault) {
         boardRows_.emplace_back(row);
         if (--boardRowsLeft_ > 0) {
-            return;
+            return true;
         }
-        CheckBoardRows(boardRows_, world_);
+        if (!CheckBoardRows(boardRows_, world_, fault)) {
+            return false;
+        }
         board_.number = script_.boards.size();
         script_.boards.push_back(std::move(boardRows_));
         boardRows_.clear();
         script_.commands.push_back(board_);
+        return true;
     }
 
     const ScriptWorld& world_;
