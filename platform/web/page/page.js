@@ -423,8 +423,9 @@ padSwitch.addEventListener("click", (event) => {
 });
 Layout();
 FitOnNewPixelRatio();
-addEventListener("resize", Layout);
-screen.orientation?.addEventListener("change", Layout);
+// Whenever the viewport's size has changed, once the browser has laid it out: a resize event
+// can come while the layout viewport is still on its way to its new size.
+new ResizeObserver(Layout).observe(safeArea);
 canvas.addEventListener("pointerdown", OnPointerDown);
 canvas.addEventListener("pointerup", OnPointerUp);
 canvas.addEventListener("pointercancel", OnPointerUp);
