@@ -270,4 +270,68 @@ TEST(KeysInTheLoop, EscapeInPlayAsksFirstAndQuitsWhenAskedAgainSoon) {
     }
 }
 
+// Where the game stands in its pauses: the Start pause, TRY AGAIN, GAME OVER; and just after
+// a rewind, whose catch-up takes the close in after it.
+TEST(Closing, ACloseEndsTheGameAtOncePausedOrNotAndItsRecordingPlaysToTheSameEnd) {
+    constexpr std::uint64_t kSoakSeed = 6;
+    Script script;
+    std::string error;
+    ASSERT_TRUE(
+        LoadScript(FUSELARK_SOURCE_DIR "/tests/golden/random_6.scn", GameWorld(), &script, &error))
+        << error;
+    const std::vector<LoopEvent> game = EventsOfScript(script);
+    std::vector<LoopEvent> straight = game;
+    straight.push_back({150'000, Close});
+    Options options;
+    options.seed = kSoakSeed;
+    options.practice = true;
+    const Played played = Play(straight, options);
+    auto pauseOf = [&](std::uint64_t length, const char* what) {
+        for (std::size_t i = 0; i < played.sleeps.size(); ++i) {
+            const LoopBackend::Pause& p = played.sleeps[i];
+            const bool afterGameOver = i > 0 && played.sleeps[i - 1].end == p.start;
+            if (p.end - p.start == length && !afterGameOver && p.start > 1000) {
+                return p.start;
+            }
+        }
+        ADD_FAILURE() << "no " << what;
+        return std::uint64_t{0};
+    };
+    struct Case {
+        const char* what;
+        std::uint64_t at;  // the close
+        bool paused;       // by the player, just before
+        bool rewound;      // just before
+    };
+    const std::uint64_t start = pauseOf(2000, "Start pause") + 700;
+    const std::uint64_t tryAgain = pauseOf(1000, "TRY AGAIN") + 400;
+    const std::uint64_t gameOver = pauseOf(500, "GAME OVER") + 200;
+    const Case cases[] = {
+        {"in the Start pause", start, false, false},
+        {"in the Start pause, paused", start, true, false},
+        {"in TRY AGAIN, paused", tryAgain, true, false},
+        {"in GAME OVER", gameOver, false, false},
+        {"in GAME OVER, paused", gameOver, true, false},
+        {"just after a rewind", 100'000, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<LoopEvent> events = game;
+        std::erase_if(events, [&c](const LoopEvent& e) { return e.at >= c.at - 100; });
+        if (c.paused) {
+            events.push_back({c.at - 100, Pause});
+        }
+        if (c.rewound) {
+            events.push_back({c.at, Rewind});
+        }
+        events.push_back({c.at, Close});
+        const Played closed = Play(events, options);
+        EXPECT_EQ(closed.realMs, closed.closedAtRealMs) << "it waited after the close";
+        const std::string end = "at " + std::to_string(closed.gameMs) + "\n";
+        EXPECT_TRUE(closed.recording.ends_with(end)) << closed.recording.substr(
+            closed.recording.size() - std::min<std::size_t>(closed.recording.size(), 60));
+        EXPECT_EQ(ReplayHeadless(closed.recording), closed.dump);
+    }
+}
+
 }  // namespace

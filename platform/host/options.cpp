@@ -49,7 +49,9 @@ constexpr KeyInfo kKeys[] = {
      "twice within 2 seconds, quits to the title"},
     {"F11, Alt+Enter", "toggle full screen"},
     {"F12", "save a screenshot in the pictures folder"},
-    {"Ctrl+Q", "close the window, as its close button does"},
+    {"Ctrl+Q",
+     "close the window, as its close button (or SIGTERM, SIGINT, SIGHUP) does, at once "
+     "whatever the game is doing"},
     {"P, Pause; controller Start", "with the practice tools: pause the game, and go on"},
     {"N; controller right shoulder",
      "with the practice tools: while paused, run the game on to the next instant something "

@@ -12,6 +12,7 @@
 #include "platform/backend.h"
 #include "platform/inspect.h"
 #include "platform/random.h"
+#include "platform/sdl/close_signals.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/settings.h"
 #include "platform/sdl/settings_keeper.h"
@@ -131,6 +132,7 @@ int RunDesktop(const DesktopOptions& options) {
     setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
     LetSendsToClosedWindowsPass();
+    CloseSignals closeSignals;
     if (!DisplayNamed() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || !ShowsOnAScreen()) {
         std::fprintf(stderr,
                      "fuselark: no display found (SDL: %s); try 'fuselark --headless --script "
@@ -139,6 +141,7 @@ int RunDesktop(const DesktopOptions& options) {
         SDL_Quit();
         return 1;
     }
+    closeSignals.Start();
     // A controller is welcome but not needed.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 
@@ -180,6 +183,7 @@ int RunDesktop(const DesktopOptions& options) {
             status = 2;  // the recording was refused or is incomplete: said on stderr
         }
     }
+    closeSignals.Stop();
     SDL_Quit();
     return raisedOtherCopy ? ReportOtherCopy(options, *raisedOtherCopy) : status;
 }

@@ -138,6 +138,9 @@ PacedLoop::RealWait PacedLoop::WaitRealTime(std::uint64_t logicalTarget, bool ho
     pacer_.DropStall(logicalTarget);
     for (;;) {
         events_.TakeEvents();
+        if (closing_ && !hostActions) {
+            return RealWait::Reached;  // the game's pause ends at once: it is to close
+        }
         if (hostActions && !pending_.empty()) {
             return RealWait::Closed;  // only a close is queued in a replay
         }
@@ -319,6 +322,7 @@ void PacedLoop::Screenshot() {
 }
 
 void PacedLoop::QueueClose() {
+    closing_ = true;
     for (const Pending& p : pending_) {
         if (p.kind == Pending::Kind::Close) {
             return;

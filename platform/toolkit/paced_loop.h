@@ -12,7 +12,10 @@
 //   DecideWait.
 // - A Sleep waits until the real clock has reached its end; then every input stamped before
 //   the end enters at once, in its order, stamped with its own time (never below the pause's
-//   start). A close waits for the game's next wait.
+//   start).
+// - A close is done at the game's next wait. Once asked for, nothing waits for the real clock
+//   any more, paused or not: the game's pause under way, and any that follows before that
+//   wait, ends at once, so that the program ends within moments in every state.
 // - The player's keys and buttons (QueueKey) take their turn as any input; with the menu keys
 //   on, each is routed by them (menu_keys.h) when its turn comes: at a wait, where a menu may
 //   take it, or at the end of a pause, where it is the game's.
@@ -251,6 +254,7 @@ class PacedLoop {
     LPARAM lastPress_ = 0;
     std::optional<std::uint64_t> nextDue_;  // when the current wait or pause ends by itself
     bool waiting_ = false;                  // the game waits for input (not in a pause)
+    bool closing_ = false;                  // a close was asked for
     std::optional<MenuKeys> menus_;
 
     std::optional<std::uint64_t> replayEnd_;
