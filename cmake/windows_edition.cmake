@@ -41,7 +41,8 @@ target_link_options(fuselark PRIVATE -static -mwindows)
 if(FUSELARK_DESKTOP)
   target_sources(fuselark PRIVATE platform/host/desktop_linked.cpp
                  ${CMAKE_BINARY_DIR}/generated/fuselark.rc)
-  target_link_libraries(fuselark PRIVATE fuselark_win32_headers fuselark_win32 ZLIB::ZLIB)
+  target_link_libraries(fuselark PRIVATE fuselark_win32_headers fuselark_win32
+                                         fuselark_desktop_shared ZLIB::ZLIB)
   target_compile_definitions(fuselark PRIVATE FUSELARK_DESKTOP=1)
 endif()
 

@@ -10,12 +10,13 @@
 #include <utility>
 
 #include "platform/backend.h"
+#include "platform/desktop/desktop_start.h"
+#include "platform/desktop/settings.h"
+#include "platform/desktop/settings_keeper.h"
 #include "platform/inspect.h"
 #include "platform/random.h"
 #include "platform/sdl/close_signals.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/settings.h"
-#include "platform/sdl/settings_keeper.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/toolkit/input_recorder.h"
 #include "platform/toolkit/script.h"
@@ -31,16 +32,6 @@ constexpr const char* kWindowClass = "org.fuselark.Fuselark";
 
 std::uint64_t ClockSeed() {
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-}
-
-// FUSELARK_DUMP_AT_EXIT=FILE writes the game's record as JSON when the game ends, so that
-// the tests can compare a game played in the window with its headless replay.
-void WriteDumpAtExit() {
-    const char* path = std::getenv("FUSELARK_DUMP_AT_EXIT");
-    std::string error;
-    if (path && *path && !WriteStateDump(GameFields(), path, &error)) {
-        std::fprintf(stderr, "fuselark: %s\n", error.c_str());
-    }
 }
 
 bool IsSet(const char* variable) {
@@ -71,61 +62,16 @@ bool ShowsOnAScreen() {
     return false;
 }
 
-// A second start ends at once and says what became of the running copy: raised (status 0),
-// or silent, stuck or too busy to take the request (status 1: the player sees no window). What
-// it was asked to do with a file it cannot do, so it says so and fails.
-int ReportOtherCopy(const DesktopOptions& options, bool raised) {
-    const char* what = raised ? "the game is already running; its window was raised"
-                              : "the game is already running, but its window did not answer";
-    const std::string& file = options.record.empty() ? options.replay : options.record;
-    if (file.empty() && raised) {
-        std::printf("fuselark: %s\n", what);
-        return 0;
-    }
-    if (file.empty()) {
-        std::fprintf(stderr, "fuselark: %s\n", what);
-        return 1;
-    }
-    std::fprintf(stderr, "fuselark: %s; %s %s was not done: close the running game first\n", what,
-                 options.record.empty() ? "--replay" : "--record", file.c_str());
-    return 1;
-}
-
-// The settings file, reported once when it cannot be used.
-LoadedSettings ReadSettingsFile(const std::optional<std::string>& path) {
-    if (!path) {
-        std::fprintf(stderr,
-                     "fuselark: neither XDG_CONFIG_HOME nor HOME is an absolute path: the "
-                     "settings are neither read nor written\n");
-        return {};
-    }
-    LoadedSettings loaded = LoadSettings(*path);
-    if (!loaded.problem.empty()) {
-        std::fprintf(stderr, "fuselark: %s (the settings file is ignored)\n",
-                     loaded.problem.c_str());
-    }
-    return loaded;
-}
-
 }  // namespace
 
 int RunDesktop(const DesktopOptions& options) {
     // A bad replay file is found before any window opens.
     std::optional<ScriptFeeder> replay;
     std::optional<std::uint64_t> scriptSeed;
-    if (!options.replay.empty()) {
-        Script script;
-        std::string error;
-        if (!LoadScript(options.replay, GameWorld(), &script, &error) ||
-            !OnlyInput(script, &error)) {
-            std::fprintf(stderr, "fuselark: %s\n", error.c_str());
-            return 2;
-        }
-        // The same default as the headless runner, so that both play the same game.
-        scriptSeed = script.seed.value_or(kDefaultScriptSeed);
-        replay.emplace(std::move(script));
+    if (!LoadReplay(options, &replay, &scriptSeed)) {
+        return kBadReplayStatus;
     }
-    std::uint64_t seed = options.seed.value_or(scriptSeed.value_or(ClockSeed()));
+    const std::uint64_t seed = GameSeed(options, scriptSeed, ClockSeed());
 
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // SDL reads the class from its environment when video starts; one the user set stays.
@@ -147,7 +93,8 @@ int RunDesktop(const DesktopOptions& options) {
 
     InputRecorder recorder(std::cerr);
     const std::optional<std::string> settingsPath = SettingsPath();
-    const LoadedSettings loaded = ReadSettingsFile(settingsPath);
+    const LoadedSettings loaded =
+        ReadSettingsFile(settingsPath, "neither XDG_CONFIG_HOME nor HOME is an absolute path");
     SettingsKeeper keeper(settingsPath, loaded);
 
     int status = 0;

@@ -1,13 +1,13 @@
-// Which keys and controller buttons reach the game and as which virtual keys, and which keys
-// the desktop window keeps for itself (fullscreen, screenshot, Ctrl+Q to close). Constants
-// only, no SDL calls.
+// Which keys reach the game and as which virtual keys, and which keys the desktop window keeps
+// for itself (fullscreen, screenshot, Ctrl+Q to close). Constants only, no SDL calls. The
+// buttons' and the practice tools' defaults are both editions' (default_keys.h).
 #pragma once
 
 #include <SDL2/SDL_gamecontroller.h>
 #include <SDL2/SDL_keycode.h>
 #include <optional>
 
-#include "platform/toolkit/practice_tool.h"
+#include "platform/desktop/default_keys.h"
 #include "platform/types.h"
 
 enum class HostKey { None, GameKey, ToggleFullscreen, Screenshot, Close };
@@ -28,14 +28,3 @@ KeyMeaning MeaningOfKeyDown(SDL_Keycode key, SDL_Scancode scancode, Uint16 modif
 // layout of another script). None for the window's own F11 and F12, and for keys that have no
 // virtual key.
 std::optional<UINT> VirtualKeyOf(SDL_Keycode key, SDL_Scancode scancode);
-
-// The virtual key of a controller button: the d-pad and the south button.
-std::optional<UINT> GameKeyOfButton(SDL_GameControllerButton button);
-
-// The buttons that mean "back" in a menu: the east button and Back.
-bool IsBackButton(SDL_GameControllerButton button);
-
-// The practice tool a key (P and Pause, N, Backspace, by their place) or a controller button
-// (Start, the right and the left shoulder) stands for unless the settings say otherwise.
-std::optional<PracticeTool> PracticeToolOfScancode(SDL_Scancode scancode);
-std::optional<PracticeTool> PracticeToolOfButton(SDL_GameControllerButton button);

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/desktop/settings.h"
+#include "platform/desktop/settings_keeper.h"
 #include "platform/sdl/instance_endpoint.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/screen_presenter.h"
-#include "platform/sdl/settings.h"
-#include "platform/sdl/settings_keeper.h"
 #include "platform/sdl/zstd_codec.h"
 #include "platform/toolkit/clock_pacing.h"
 #include "platform/toolkit/host_overlay.h"

@@ -11,6 +11,7 @@
 //   the window's messages), never spinning.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -134,8 +135,11 @@ class SingleCopy {
 std::string PicturesFolder();
 // The folder of the program's settings: %APPDATA%\Fuselark; empty when there is none.
 std::string SettingsFolder();
-// Writes text to path through a temporary file in the same folder, flushed, then moved over
-// the old one (MoveFileExW, replacing, through to the disk). False with *error.
-bool ReplaceFile(const std::string& path, const std::string& text, std::string* error);
-// Reads the whole file: false when it cannot (*missing when it is not there).
-bool ReadWholeFile(const std::string& path, std::string* text, bool* missing, std::string* error);
+// Writes text to path through a temporary file of its own in the same folder (made with the
+// folder when it is missing), flushed, then moved over the old one (MoveFileExW, replacing,
+// through to the disk): two copies saving at once never share one. False with *error.
+bool WriteFileReplacing(const std::string& path, const std::string& text, std::string* error);
+// Reads the file, at most `most` bytes of it: false when it cannot (*missing when it is not
+// there), with *error one line naming it.
+bool ReadWholeFile(const std::string& path, std::size_t most, std::string* text, bool* missing,
+                   std::string* error);

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/desktop/default_keys.h"
 #include "platform/png/png_loader.h"
 #include "platform/toolkit/host_overlay.h"
 #include "platform/toolkit/menu_keys.h"
@@ -14,12 +15,6 @@
 
 namespace {
 
-// The desktop's scancodes (USB usages) of the practice tools' keys: P and Pause, N,
-// Backspace, by their place.
-constexpr int kScancodeP = 19;
-constexpr int kScancodePause = 72;
-constexpr int kScancodeN = 17;
-constexpr int kScancodeBackspace = 42;
 // The least time between two presents: the display's refresh.
 constexpr std::uint64_t kRefreshMs = 16;
 
@@ -30,50 +25,6 @@ struct HeldRepeat {
 };
 constexpr HeldRepeat kHeldStep = {300, 50};
 constexpr HeldRepeat kHeldRewind = {400, 250};
-
-std::optional<PracticeTool> PracticeToolOfScancode(int scancode) {
-    switch (scancode) {
-        case kScancodeP:
-        case kScancodePause:
-            return PracticeTool::Pause;
-        case kScancodeN:
-            return PracticeTool::Step;
-        case kScancodeBackspace:
-            return PracticeTool::Rewind;
-        default:
-            return std::nullopt;
-    }
-}
-
-std::optional<PracticeTool> PracticeToolOfButton(PadButton button) {
-    switch (button) {
-        case PadButton::Start:
-            return PracticeTool::Pause;
-        case PadButton::RightShoulder:
-            return PracticeTool::Step;
-        case PadButton::LeftShoulder:
-            return PracticeTool::Rewind;
-        default:
-            return std::nullopt;
-    }
-}
-
-std::optional<UINT> GameKeyOfButton(PadButton button) {
-    switch (button) {
-        case PadButton::DpadLeft:
-            return VK_LEFT;
-        case PadButton::DpadUp:
-            return VK_UP;
-        case PadButton::DpadRight:
-            return VK_RIGHT;
-        case PadButton::DpadDown:
-            return VK_DOWN;
-        case PadButton::South:
-            return VK_RETURN;
-        default:
-            return std::nullopt;
-    }
-}
 
 // The virtual key a key reaches the game as: the system's, but for the window's own F11 and
 // F12 and keys without one.
@@ -136,9 +87,23 @@ void Win32Backend::WindowCreated(HWND window, LPCWSTR className, LPCWSTR title) 
                     window_.Scale());
         std::fflush(stdout);
     }
+    opened_ = {window_.Scale(), window_.Fullscreen(), 0};
     dirty_ = true;
     PresentIfDue();
     loop_.Pacer().Resync(LogicalNow());
+}
+
+// The keeper writes what the player changed in the window (full screen; the window keeps its
+// scale) into the settings file.
+void Win32Backend::NoteWindowState() {
+    if (options_.keeper == nullptr || !window_.IsOpen()) {
+        return;
+    }
+    const WindowState now = {window_.Scale(), window_.Fullscreen(), 0};
+    const std::string problem = options_.keeper->WindowChanged(opened_, now);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "fuselark: %s\n", problem.c_str());
+    }
 }
 
 void Win32Backend::WindowDestroyed(HWND window) {
@@ -234,7 +199,8 @@ void Win32Backend::Handle(const WindowEvent& event) {
 }
 
 void Win32Backend::KeyDown(const WindowEvent& event) {
-    if (std::optional<PracticeTool> tool = PracticeToolOfScancode(event.scancode);
+    const Settings& settings = options_.settings;
+    if (std::optional<PracticeTool> tool = settings.PracticeToolOfScancode(event.scancode);
         tool && PracticeKeyDown(*tool, event.repeat)) {
         return;
     }
@@ -244,6 +210,7 @@ void Win32Backend::KeyDown(const WindowEvent& event) {
         if (!event.repeat) {
             swallowReturnUp_ = event.vk != kF11;
             window_.ToggleFullscreen();
+            NoteWindowState();
             dirty_ = true;
         }
         return;
@@ -260,18 +227,28 @@ void Win32Backend::KeyDown(const WindowEvent& event) {
         }
         return;
     }
-    if (std::optional<UINT> vk = GameVirtualKey(event.vk)) {
+    // A key the settings bind to a game key acts as it, on top of the arrows and Enter.
+    std::optional<UINT> vk = settings.GameKeyOfScancode(event.scancode);
+    if (!vk) {
+        vk = GameVirtualKey(event.vk);
+    }
+    if (vk) {
         loop_.QueueKey(KeyForGame(true, *vk));
     }
 }
 
 void Win32Backend::KeyUp(const WindowEvent& event) {
-    if (std::optional<PracticeTool> tool = PracticeToolOfScancode(event.scancode);
+    const Settings& settings = options_.settings;
+    if (std::optional<PracticeTool> tool = settings.PracticeToolOfScancode(event.scancode);
         tool && loop_.PracticeEnabled()) {
         PracticeKeyUp(*tool);
         return;
     }
-    if (std::optional<UINT> vk = GameVirtualKey(event.vk)) {
+    std::optional<UINT> vk = settings.GameKeyOfScancode(event.scancode);
+    if (!vk) {
+        vk = GameVirtualKey(event.vk);
+    }
+    if (vk) {
         if (*vk == VK_RETURN && swallowReturnUp_) {
             swallowReturnUp_ = false;
         } else {
@@ -280,8 +257,10 @@ void Win32Backend::KeyUp(const WindowEvent& event) {
     }
 }
 
-void Win32Backend::PadButtonChanged(PadButton button, bool down) {
-    if (std::optional<PracticeTool> tool = PracticeToolOfButton(button);
+void Win32Backend::PadButtonChanged(PadButton pad, bool down) {
+    // The desktop's numbers of the buttons (default_keys.h), which the settings name.
+    const int button = static_cast<int>(pad);
+    if (std::optional<PracticeTool> tool = options_.settings.PracticeToolOfButton(button);
         tool && loop_.PracticeEnabled()) {
         if (down) {
             PracticeKeyDown(*tool, false);
@@ -292,9 +271,9 @@ void Win32Backend::PadButtonChanged(PadButton button, bool down) {
     }
     // The d-pad and the south button are game keys; the back buttons work the menus (and quit
     // from play), and do nothing for the game, which has no key for them.
-    if (std::optional<UINT> vk = GameKeyOfButton(button)) {
+    if (std::optional<UINT> vk = options_.settings.GameKeyOfButton(button)) {
         loop_.QueueKey(KeyForGame(down, *vk, true));
-    } else if (button == PadButton::East || button == PadButton::Back) {
+    } else if (IsBackButton(button)) {
         loop_.QueueKey(KeyForMenus(down, MenuKey::Back, true));
     }
 }
@@ -345,7 +324,7 @@ void Win32Backend::UpdatePause() {
     } else {
         pacer.Resume(PauseReason::Hidden);
     }
-    if (options_.pauseWhenUnfocused && !focused_) {
+    if (options_.settings.pauseWhenUnfocused && !focused_) {
         pacer.Pause(PauseReason::Unfocused);
     } else {
         pacer.Resume(PauseReason::Unfocused);
@@ -393,8 +372,9 @@ void Win32Backend::PresentIfDue() {
 }
 
 void Win32Backend::TakeScreenshot() {
-    std::string folder =
-        options_.screenshotFolder.empty() ? PicturesFolder() : options_.screenshotFolder;
+    std::string folder = options_.settings.screenshotFolder.empty()
+                             ? PicturesFolder()
+                             : options_.settings.screenshotFolder;
     const std::filesystem::path dir(std::u8string(folder.begin(), folder.end()));
     std::error_code error;
     std::filesystem::create_directories(dir, error);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/desktop/settings.h"
+#include "platform/desktop/settings_keeper.h"
 #include "platform/toolkit/host_overlay.h"
 #include "platform/toolkit/input_recorder.h"
 #include "platform/toolkit/paced_loop.h"
@@ -20,14 +22,14 @@
 struct Win32BackendOptions {
     int scale = 0;  // 0: the largest that fits the monitor
     bool fullscreen = false;
-    bool pauseWhenUnfocused = false;
+    Settings settings;                  // keys, buttons, screenshot folder, pause on focus loss
     InputRecorder* recorder = nullptr;  // null: not recording
     std::string recordPath;             // started once the window opens, not before:
     std::uint64_t seed = 0;             // a second start must not touch the recording
     ScriptFeeder* replay = nullptr;     // null: the player's input drives the game
     bool practice = false;              // the practice tools: pause, step, rewind
     bool menuKeys = true;               // the keyboard's and the controller's menus
-    std::string screenshotFolder;       // empty: the Pictures folder
+    SettingsKeeper* keeper = nullptr;   // told of each change of the window; null: none kept
 };
 
 class SystemRealClock : public RealClock {
@@ -73,6 +75,7 @@ class Win32Backend final : public Backend, private EventSource {
     void PracticeKeyUp(PracticeTool tool);
     void RepeatHeldTools();
     void UpdatePause();
+    void NoteWindowState();
     void ShowTitle();
     void PresentIfDue();
     std::optional<std::uint64_t> MsUntilSomething() const;
@@ -95,6 +98,7 @@ class Win32Backend final : public Backend, private EventSource {
     std::uint64_t lastPresentMs_ = 0;
     std::string windowError_;
     std::optional<bool> raisedOtherCopy_;
+    WindowState opened_;
     bool shown_ = true;
     bool focused_ = true;
     bool stylusDown_ = false;

@@ -8,6 +8,9 @@
 #include <shlobj.h>
 // clang-format on
 
+#include <algorithm>
+#include <string>
+
 #include "platform/win32/system_window.h"
 #include "platform/win32/win32_text.h"
 
@@ -84,14 +87,16 @@ std::string SettingsFolder() {
     return appData.empty() ? "" : appData + "\\Fuselark";
 }
 
-bool ReplaceFile(const std::string& path, const std::string& text, std::string* error) {
+bool WriteFileReplacing(const std::string& path, const std::string& text, std::string* error) {
     const std::wstring target = WideText(path);
     const std::size_t slash = target.find_last_of(L"\\/");
     if (slash != std::wstring::npos) {
         const std::wstring folder = target.substr(0, slash);
         SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
     }
-    const std::wstring partial = target + L".partial";
+    static unsigned made = 0;
+    const std::wstring partial = target + L".partial-" + std::to_wstring(GetCurrentProcessId()) +
+                                 L"-" + std::to_wstring(made++);
     HANDLE file = CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -113,7 +118,8 @@ bool ReplaceFile(const std::string& path, const std::string& text, std::string* 
     return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string* text, bool* missing, std::string* error) {
+bool ReadWholeFile(const std::string& path, std::size_t most, std::string* text, bool* missing,
+                   std::string* error) {
     *missing = false;
     HANDLE file = CreateFileW(WideText(path).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -128,8 +134,9 @@ bool ReadWholeFile(const std::string& path, std::string* text, bool* missing, st
     char block[16384];
     DWORD got = 0;
     bool ok = true;
-    while ((ok = ReadFile(file, block, sizeof(block), &got, nullptr) != 0) && got > 0) {
-        text->append(block, got);
+    while (text->size() < most && (ok = ReadFile(file, block, sizeof(block), &got, nullptr) != 0) &&
+           got > 0) {
+        text->append(block, std::min<std::size_t>(got, most - text->size()));
     }
     if (!ok) {
         *error = path + ": cannot read: " + SystemErrorText(GetLastError());

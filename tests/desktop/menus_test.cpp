@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "app/game_state.h"
+#include "platform/desktop/settings.h"
 #include "platform/headless/runner.h"
 #include "platform/inspect.h"
 #include "platform/random.h"
 #include "platform/sdl/key_map.h"
-#include "platform/sdl/settings.h"
 #include "platform/toolkit/menu_keys.h"
 #include "platform/toolkit/state_dump.h"
 #include "platform/window.h"

@@ -1,6 +1,6 @@
 // What the player changes in the window is written at once; the command line's choices for one
 // start are not; a broken file is kept once and an unwritable one reported once.
-#include "platform/sdl/settings_keeper.h"
+#include "platform/desktop/settings_keeper.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,9 @@
 // The settings file: each rule of its format, what is written reads back the same (every key
 // and button), whatever stands in the file's place, saving, and where the file is.
-#include "platform/sdl/settings.h"
+#include "platform/desktop/settings.h"
 
+#include <SDL2/SDL_gamecontroller.h>
+#include <SDL2/SDL_scancode.h>
 #include <algorithm>
 #include <atomic>
 #include <csignal>
@@ -483,7 +485,7 @@ TEST_F(SettingsFile, TwoCopiesSavingAtOnceNeverTearTheFile) {
     auto saveOften = [&](int scale) {
         Settings s;
         s.scale = scale;
-        s.keys[0] = std::vector<SDL_Scancode>(40 * scale, SDL_SCANCODE_A);  // files of two sizes
+        s.keys[0] = std::vector<int>(40 * scale, SDL_SCANCODE_A);  // files of two sizes
         std::string error;
         for (int i = 0; i < 60; ++i) {
             failed += SaveSettings(Path(), s, false, &error) ? 0 : 1;

@@ -1,4 +1,4 @@
-#include "platform/sdl/settings_keeper.h"
+#include "platform/desktop/settings_keeper.h"
 
 #include <utility>
 

@@ -1,9 +1,12 @@
-// The player's settings: $XDG_CONFIG_HOME/fuselark/settings.ini (~/.config when unset), an INI
-// file the game writes when a setting is changed in the window and never needs.
+// The player's settings, the same file on every desktop edition: on Linux
+// $XDG_CONFIG_HOME/fuselark/settings.ini (~/.config when unset), on Windows
+// %APPDATA%\Fuselark\settings.ini; an INI file the game writes when a setting is changed in the
+// window and never needs. The format and its reader are here; where the file is, reading and
+// saving it are each edition's (platform/sdl/settings_file.cpp, platform/win32/settings_file.cpp).
 //
 // Promises:
 // - The defaults are the game as it plays without the file.
-// - Keys are kept as scancodes (by SDL's names of them, or numbers), so a binding stays on the
+// - Keys are kept as scancodes (by their names, key_names.h, or numbers), so a binding stays on the
 //   same key whatever the keyboard layout. A key listed for a game key acts as it, on top of
 //   the arrows and Enter; a controller's list of buttons replaces the d-pad and south button.
 // - Whatever the file holds or is (a folder, a loop of links, unreadable, a control byte, a
@@ -19,15 +22,13 @@
 //   that holds its bytes already is enough, and a backup is whole or not made at all.
 #pragma once
 
-#include <SDL2/SDL_gamecontroller.h>
-#include <SDL2/SDL_scancode.h>
 #include <array>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "platform/sdl/key_map.h"
+#include "platform/toolkit/practice_tool.h"
 #include "platform/types.h"
 
 // The handheld's five game keys, in the order of the file's lines.
@@ -47,35 +48,36 @@ struct Settings {
     bool pauseWhenUnfocused = false;
     bool practice = false;  // the practice tools, as --practice
     bool menuKeys = true;   // the arrows, Enter and Escape (and a controller) work the menus
-    std::array<std::vector<SDL_Scancode>, kGameKeyCount> keys;  // extra keys of each game key
-    std::array<std::vector<SDL_GameControllerButton>, kGameKeyCount> buttons;
+    std::array<std::vector<int>, kGameKeyCount> keys;  // extra keys of each game key
+    std::array<std::vector<int>, kGameKeyCount> buttons;
     // The practice tools' keys and buttons (each list replaces its default).
-    std::array<std::vector<SDL_Scancode>, kPracticeToolCount> toolKeys;
-    std::array<std::vector<SDL_GameControllerButton>, kPracticeToolCount> toolButtons;
+    std::array<std::vector<int>, kPracticeToolCount> toolKeys;
+    std::array<std::vector<int>, kPracticeToolCount> toolButtons;
     std::string screenshotFolder;  // empty: the pictures folder
 
     Settings();
     bool operator==(const Settings&) const = default;
 
     // The game key (its virtual key) a key or a button stands for, if any.
-    std::optional<UINT> GameKeyOfScancode(SDL_Scancode scancode) const;
-    std::optional<UINT> GameKeyOfButton(SDL_GameControllerButton button) const;
+    std::optional<UINT> GameKeyOfScancode(int scancode) const;
+    std::optional<UINT> GameKeyOfButton(int button) const;
     // The practice tool a key or a button stands for, if any.
-    std::optional<PracticeTool> PracticeToolOfScancode(SDL_Scancode scancode) const;
-    std::optional<PracticeTool> PracticeToolOfButton(SDL_GameControllerButton button) const;
+    std::optional<PracticeTool> PracticeToolOfScancode(int scancode) const;
+    std::optional<PracticeTool> PracticeToolOfButton(int button) const;
 };
 
-// A setting that is a list of keys (Code: SDL_Scancode) or of a controller's buttons
-// (SDL_GameControllerButton): its section and name in the file, and its field in Settings.
-// Reading and writing go by these tables, so a new list is one entry in one of them.
-template <typename Code>
+// A setting that is a list of keys (scancodes) or of a controller's buttons (key_names.h): its
+// section and name in the file, and its field in Settings. Reading and writing go by these
+// tables, so a new list is one entry in one of them.
+enum class CodeKind { Key, Button };
 struct BoundList {
     const char* section;  // "keys"
     const char* name;     // "left"
-    std::vector<Code>& (*in)(Settings& settings);
+    CodeKind kind;
+    std::vector<int>& (*in)(Settings& settings);
 };
-std::span<const BoundList<SDL_Scancode>> KeyLists();
-std::span<const BoundList<SDL_GameControllerButton>> ButtonLists();
+std::span<const BoundList> KeyLists();
+std::span<const BoundList> ButtonLists();
 
 struct LoadedSettings {
     Settings settings;  // the defaults when the file is missing or broken
@@ -83,8 +85,10 @@ struct LoadedSettings {
     std::string problem;  // "PATH:LINE: what is wrong" when the file is broken; empty if fine
 };
 
-// Where the file is: $XDG_CONFIG_HOME/fuselark/settings.ini, else $HOME/.config/fuselark/...;
-// nothing when neither is an absolute path.
+// Each edition's own (its settings_file.cpp):
+// Where the file is: on Linux $XDG_CONFIG_HOME/fuselark/settings.ini, else
+// $HOME/.config/fuselark/...; on Windows %APPDATA%\Fuselark\settings.ini; nothing when there is
+// no such folder.
 std::optional<std::string> SettingsPath();
 
 // Reads settings from the text of a file; `path` names it in the problem. A UTF-8 byte-order

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/sdl/settings.h"
+#include "platform/desktop/settings.h"
 
 // How the window is: as it opened, and after each change.
 struct WindowState {
