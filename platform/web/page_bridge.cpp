@@ -89,13 +89,14 @@ EMSCRIPTEN_KEEPALIVE void WebStylusUp(int ageMs) {
     }
 }
 
-// A key of the page's: one of the five game keys, or Escape, which the game never gets (the
-// page hands it the five keys only): it works the menus and quits from play.
-EMSCRIPTEN_KEEPALIVE void WebKey(int down, int virtualKey, int ageMs) {
+// A key of the page's or a button of a controller (controller 1): one of the five game keys,
+// or Escape, the keyboard's or a controller's way back, which the game never gets (the page
+// hands it the five keys only): it works the menus and quits from play.
+EMSCRIPTEN_KEEPALIVE void WebKey(int down, int virtualKey, int ageMs, int controller) {
     if (WebBackend* backend = RunningBackend()) {
         const auto key = static_cast<UINT>(virtualKey);
-        backend->Key(key == VK_ESCAPE ? KeyForMenus(down != 0, MenuKey::Back, false)
-                                      : KeyForGame(down != 0, key),
+        backend->Key(key == VK_ESCAPE ? KeyForMenus(down != 0, MenuKey::Back, controller != 0)
+                                      : KeyForGame(down != 0, key, controller != 0),
                      Age(ageMs));
     }
 }

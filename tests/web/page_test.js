@@ -144,10 +144,12 @@ async function HoldKeyUntil(page, key, done, timeoutMs = 3000) {
   return state;
 }
 
-// A page of the site at origin (that of the test's own server unless given).
-async function OpenPage(browser, query, options = {}, at = origin) {
+// A page of the site at origin (that of the test's own server unless given); before it loads,
+// prepare(page) when given.
+async function OpenPage(browser, query, options = {}, at = origin, prepare = null) {
   const context = await browser.newContext({viewport: {width: 800, height: 700}, ...options});
   const page = await context.newPage();
+  await prepare?.(page);
   // Each time a picture is put on the canvas.
   await page.addInitScript(() => {
     window.picturesShown = [];
@@ -853,6 +855,108 @@ async function MenuKeysOnThePage(browser) {
   await page.context().close();
 }
 
+// A controller as the Gamepad API gives one: the page's navigator.getGamepads is replaced by
+// one that reports the test's pad (window.testPad), with the standard layout's buttons.
+async function AddGamepad(page) {
+  await page.addInitScript(() => {
+    const pad = {
+      id: "test pad", index: 0, connected: false, mapping: "standard", timestamp: 0,
+      axes: [0, 0, 0, 0],
+      buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0})),
+    };
+    Object.defineProperty(navigator, "getGamepads",
+                          {value: () => [pad.connected ? pad : null], configurable: true});
+    window.testPad = {
+      Connect(on) {
+        pad.connected = on;
+        const event = new Event(on ? "gamepadconnected" : "gamepaddisconnected");
+        event.gamepad = pad;
+        dispatchEvent(event);
+      },
+      Button(button, pressed) {
+        pad.buttons[button] = {pressed, touched: pressed, value: pressed ? 1 : 0};
+        pad.timestamp = performance.now();
+      },
+      Stick(x, y) {
+        pad.axes[0] = x;
+        pad.axes[1] = y;
+        pad.timestamp = performance.now();
+      },
+    };
+  });
+}
+
+// After two animation frames: the page has polled its controllers since.
+function Polled(page) {
+  return page.evaluate(() => new Promise((done) => requestAnimationFrame(
+                                              () => requestAnimationFrame(done))));
+}
+
+// A game by a controller alone: the d-pad and the south button work the title's menu, the
+// stick and the d-pad walk, a controller gone lets go of what it held, the back button twice
+// quits to the title and works its menu; the recording replays headless to the same end.
+async function PlayWithAGamepad(browser) {
+  const {context, page} = await OpenPage(browser, `?seed=${kSeed}`, {}, origin, AddGamepad);
+  const title = Title();
+  await Until(page, (p) => Difference(p, title, 0, 0));
+  const pad = (name, ...args) => page.evaluate(([n, a]) => window.testPad[n](...a), [name, args]);
+  const press = async (button) => {
+    await pad("Button", button, true);
+    await Polled(page);
+    await pad("Button", button, false);
+    await Polled(page);
+  };
+  const [south, east, right, down] = [0, 1, 15, 13];
+  await pad("Connect", true);
+  await press(down);
+  const ring = await Until(page, (p) => (p.pixels[246 * kWidth + 3] === 0xffe040 ? "" : "none"));
+  await press(south);
+  const started = await Until(page, (p, s) => (s.onTitle === 0 ? "" : "still on the title"));
+  Check(!ring && !started, "a controller's d-pad shows the menu's focus, its south button " +
+                               "taps Start", ring || started);
+
+  const start = JSON.parse(await State(page));
+  await pad("Stick", 1, 0);
+  await page.waitForFunction((x) => JSON.parse(window.fuselark.state()).playerX >= x + 20,
+                             start.playerX, {timeout: 5000})
+      .catch(() => {});
+  await pad("Stick", 0, 0);
+  const walked = JSON.parse(await State(page));
+  await pad("Button", right, true);
+  await Polled(page);
+  await pad("Connect", false);
+  const letGo = await page.waitForFunction(
+                    () => /keydown RIGHT\n(at \d+\n)?keyup RIGHT\n$/.test(
+                        Module.FS.readFile("/recording.scn", {encoding: "utf8"})),
+                    null, {timeout: 3000})
+                    .then(() => true, () => false);
+  Check(walked.playerX >= start.playerX + 20 && letGo,
+        "the stick walks the player; a controller gone lets go of its d-pad",
+        `x ${start.playerX} to ${walked.playerX}; ` +
+            (await RecordingSoFar(page)).split("\n").slice(-6).join(" | "));
+
+  await pad("Button", right, false);
+  await pad("Connect", true);
+  await press(east);
+  await press(east);
+  const quit = await Until(page, (p, s) => (s.onTitle === 1 ? "" : "not on the title"));
+  await press(east);  // to Exit
+  await press(south);
+  const ended = await page.waitForFunction(() => window.fuselark.ended, null, {timeout: 5000})
+                    .then(() => true, () => false);
+  Check(!quit && ended, "the back button twice quits to the title, then goes to Exit, which " +
+                            "the south button taps", quit || "the game did not end");
+  const download = page.waitForEvent("download");
+  await page.click("#save");
+  const recording = path.join(work, "controller.scn");
+  await (await download).saveAs(recording);
+  const played = await State(page);
+  Check(played === HeadlessState(recording),
+        "the recording of a game played by a controller replays headless to the same end",
+        FirstDifference(played, HeadlessState(recording)));
+  await context.close();
+}
+
 async function GameMs(page) {
   return page.evaluate(() => window.fuselark.gameMs());
 }
@@ -951,6 +1055,7 @@ async function Main() {
     },
     PracticeTools: () => PracticeTools(browser),
     MenuKeysOnThePage: () => MenuKeysOnThePage(browser),
+    PlayWithAGamepad: () => PlayWithAGamepad(browser),
     PlayOnAPhone: () => PlayOnAPhone(browser),
     WholeDevicePixels: () => WholeDevicePixels(browser),
     Rotations: () => Rotations(browser),

@@ -9,6 +9,7 @@
 // are kept by page/keyframes.js.
 import {PlayAgain, SaveRecording} from "./controls.js";
 import {DropKeyframe, KeepKeyframe, KeyframeBytes, TakeKeyframe} from "./keyframes.js";
+import {WatchGamepads} from "./gamepad.js";
 import {Arrange} from "./layout.js";
 import {HideNotice, ShowNotice} from "./notice.js";
 import {FetchReplay} from "./replay.js";
@@ -254,7 +255,7 @@ function OnKey(event) {
   }
   event.preventDefault();  // no scrolling
   down ? keysHeld.add(key) : keysHeld.delete(key);
-  Module._WebKey(down ? 1 : 0, key, Age(event));
+  Module._WebKey(down ? 1 : 0, key, Age(event), 0);
 }
 
 // A key held while the page loses the keyboard is let go.
@@ -264,7 +265,7 @@ function ReleaseKeys() {
   }
   for (const key of keysHeld) {
     if (running) {
-      Module._WebKey(0, key, 0);
+      Module._WebKey(0, key, 0, 0);
     }
   }
   keysHeld.clear();
@@ -420,6 +421,15 @@ padSwitch.addEventListener("click", (event) => {
   if (event.detail > 0) {
     GiveGameTheKeyboard();
   }
+});
+WatchGamepads({
+  Key: (down, key, ageMs) => {
+    if (running) {
+      Module._WebKey(down ? 1 : 0, key, ageMs, 1);
+    }
+  },
+  Tool: (name, down) => (down ? HoldTool(name) : LetGoOfTool(name)),
+  Practice: () => practice,
 });
 Layout();
 FitOnNewPixelRatio();
