@@ -62,9 +62,9 @@ class RoundTripPlayer : public Backend {
                     AdvanceClockTo(step.clockTo);
                     return;
                 case FeedStep::Kind::Command:
-                    if (step.command->op != ScriptOp::Dump &&
-                        step.command->op != ScriptOp::Screenshot) {
-                        RunCommandNow(feeder_.Played(), *step.command, GameWorld(), false);
+                    if (step.command.op != ScriptOp::Dump &&
+                        step.command.op != ScriptOp::Screenshot) {
+                        RunCommandNow(feeder_.Played(), step.command, GameWorld(), false);
                     }
                     break;
                 case FeedStep::Kind::Limit:

@@ -193,9 +193,10 @@ TEST(Practice, AReplayPausedSteppedAndGoneBackInEndsAsItsRecording) {
     }
     Script script = ScriptOfInputs("replay.scn", inputs);
     script.seed = kPracticeSeed;
-    ScriptCommand& end = script.commands.emplace_back();
+    ScriptCommand end;
     end.op = ScriptOp::At;
     end.number = kEnd;
+    script.commands.push_back(end);
 
     game = GameState{};
     const PlayResult headless = PlayScript(script, GameWorld(), PlayOutputs{}, [] {

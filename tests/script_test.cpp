@@ -235,6 +235,11 @@ TEST(ScriptParse, GoodLinesGiveTheirCommands) {
     };
     const Case cases[] = {
         {"wait 125", ScriptOp::Wait, 125, 0, 0, 0, 0},
+        // Kept small, a command keeps what does not fit in 32 bits beside it.
+        {"wait 4294967296", ScriptOp::Wait, 4294967296, 0, 0, 0, 0},
+        {"at 9223372036854775807", ScriptOp::At, 9223372036854775807, 0, 0, 0, 0},
+        {"expect-timer 18446744073709551615 stopped", ScriptOp::ExpectTimer, 18446744073709551615u,
+         0, 0, 0, 0},
         {"  at 2000   # after the start pause", ScriptOp::At, 2000, 0, 0, 0, 0},
         {"press 12 261", ScriptOp::Press, 0, 12, 261, 0, 0},
         {"tap 65535 0", ScriptOp::Tap, 0, 65535, 0, 0, 0},
@@ -275,15 +280,24 @@ TEST(ScriptParse, ArgumentsThatAreNotNumbersAreKept) {
         "expect-pixel 1 2 0a0B0c\n"
         "expect-timer 300 stopped\n"
         "set cells[3][4] 9\n"
-        "dump state.json\n");
+        "dump state.json\n"
+        "expect-pixel 239 293 FFFFFF\n"
+        "expect-timer 301 running\n"
+        "screenshot shot.png\n");
     EXPECT_EQ(script.seed, 18446744073709551615u);
-    ASSERT_EQ(script.commands.size(), 4u);
+    ASSERT_EQ(script.commands.size(), 7u);
     EXPECT_EQ(script.commands[0].rgb, 0x0A0B0Cu);
     EXPECT_FALSE(script.commands[1].running);
     EXPECT_EQ(script.FieldOf(script.commands[2]).field, &kTinyFields[3]);
     EXPECT_EQ(script.FieldOf(script.commands[2]).element, 3 * 5 + 4);
     EXPECT_EQ(FieldName(script.FieldOf(script.commands[2])), "cells[3][4]");
     EXPECT_EQ(script.PathOf(script.commands[3]), "state.json");
+    EXPECT_EQ(script.commands[4].rgb, 0xFFFFFFu);
+    EXPECT_EQ(script.commands[4].x, 239);
+    EXPECT_EQ(script.commands[4].y, 293);
+    EXPECT_TRUE(script.commands[5].running);
+    EXPECT_EQ(script.commands[5].number, 301u);
+    EXPECT_EQ(script.PathOf(script.commands[6]), "shot.png");
 }
 
 TEST(ScriptParse, BadLinesAreReportedWithFileAndLine) {

@@ -1,5 +1,6 @@
 #include "platform/headless/script_player.h"
 
+#include <optional>
 #include <utility>
 
 #include "platform/headless/script_checks.h"
@@ -41,7 +42,7 @@ void ScriptPlayer::WaitForInput(bool hasDeadline, std::uint64_t deadline) {
                 AdvanceClockTo(step.clockTo);
                 return;
             case FeedStep::Kind::Command:
-                RunCommandNow(feeder_.Played(), *step.command, world_, false);
+                RunCommandNow(feeder_.Played(), step.command, world_, false);
                 break;
             case FeedStep::Kind::Limit:
                 break;  // the runner plays its script to the end: it sets no limit
@@ -60,7 +61,7 @@ void ScriptPlayer::WaitForInput(bool hasDeadline, std::uint64_t deadline) {
 
 void ScriptPlayer::FinishAfterProgramEnded() {
     // Input still queued went to a window that is gone, as the release of a tap on Exit does.
-    while (const ScriptCommand* command = feeder_.TakeUnread()) {
+    while (const std::optional<ScriptCommand> command = feeder_.TakeUnread()) {
         if (IsInputOp(command->op) || IsWaitOp(command->op)) {
             throw ScriptStop{1, feeder_.Played().fileName + ":" + std::to_string(command->line) +
                                     ": the program has ended"};

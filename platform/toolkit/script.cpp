@@ -12,9 +12,6 @@
 #include "platform/toolkit/user_text.h"
 #include "platform/window.h"
 
-// A recording of hours is millions of commands: each stays this small.
-static_assert(sizeof(ScriptCommand) == 24);
-
 namespace {
 
 // Each command's name, how many arguments follow it and the usage shown when the count is off.
@@ -228,13 +225,13 @@ bool ParseCommand(const Words& words, const ScriptWorld& world, Script* script,
             return KeyArgument(name, argument[0], &command->key, fault);
         case ScriptOp::Set:
         case ScriptOp::Expect: {
-            Script::FieldValue detail;
-            if (!FieldArgument(world, argument[0], &detail.field, fault) ||
-                !ValueArgument(name, detail.field, argument[1], &detail.value, fault)) {
+            FieldRef field;
+            std::int64_t value = 0;
+            if (!FieldArgument(world, argument[0], &field, fault) ||
+                !ValueArgument(name, field, argument[1], &value, fault)) {
                 return false;
             }
-            command->number = script->fieldValues.size();
-            script->fieldValues.push_back(detail);
+            command->number = script->AddFieldValue(field, value);
             return true;
         }
         case ScriptOp::ExpectPixel:
@@ -253,8 +250,7 @@ bool ParseCommand(const Words& words, const ScriptWorld& world, Script* script,
             return true;
         case ScriptOp::Screenshot:
         case ScriptOp::Dump:
-            command->number = script->paths.size();
-            script->paths.emplace_back(argument[0]);
+            command->number = script->AddPath(argument[0]);
             return true;
         case ScriptOp::Release:
         case ScriptOp::ExpectEnded:
@@ -369,8 +365,7 @@ class ScriptParser {
         if (!CheckBoardRows(boardRows_, world_, fault)) {
             return false;
         }
-        board_.number = script_.boards.size();
-        script_.boards.push_back(std::move(boardRows_));
+        board_.number = script_.AddBoard(boardRows_);
         boardRows_.clear();
         script_.commands.push_back(board_);
         return true;
@@ -385,7 +380,124 @@ class ScriptParser {
     int boardRowsLeft_ = 0;
 };
 
+// A packed command's flags.
+constexpr std::uint8_t kRunning = 1;  // expect-timer: running
+constexpr std::uint8_t kWide = 2;     // the value is where in wide_ the command's is
+
 }  // namespace
+
+ScriptCommand ScriptCommands::operator[](std::size_t index) const {
+    const Packed& packed = packed_[index];
+    ScriptCommand command;
+    command.op = packed.op;
+    command.running = (packed.flags & kRunning) != 0;
+    command.x = packed.x;
+    command.line = packed.line;
+    const std::uint64_t value = (packed.flags & kWide) != 0 ? wide_[packed.value] : packed.value;
+    switch (packed.op) {
+        case ScriptOp::Press:
+        case ScriptOp::Tap:
+            command.y = static_cast<std::uint16_t>(value);
+            break;
+        case ScriptOp::KeyDown:
+        case ScriptOp::KeyUp:
+            command.key = static_cast<std::uint8_t>(value);
+            break;
+        case ScriptOp::ExpectPixel:
+            command.y = static_cast<std::uint16_t>(value);
+            command.rgb = static_cast<std::uint32_t>(value >> 16);
+            break;
+        case ScriptOp::Release:
+        case ScriptOp::ExpectEnded:
+            break;
+        default:
+            command.number = value;
+            break;
+    }
+    return command;
+}
+
+void ScriptCommands::push_back(const ScriptCommand& command) {
+    Packed packed{command.op, command.running ? kRunning : std::uint8_t{0}, command.x, command.line,
+                  0};
+    std::uint64_t value = 0;
+    switch (command.op) {
+        case ScriptOp::Press:
+        case ScriptOp::Tap:
+            value = command.y;
+            break;
+        case ScriptOp::KeyDown:
+        case ScriptOp::KeyUp:
+            value = command.key;
+            break;
+        case ScriptOp::ExpectPixel:
+            value = command.y | std::uint64_t{command.rgb} << 16;
+            break;
+        case ScriptOp::Release:
+        case ScriptOp::ExpectEnded:
+            break;
+        default:
+            value = command.number;
+            break;
+    }
+    if (value > std::numeric_limits<std::uint32_t>::max()) {
+        packed.flags |= kWide;
+        packed.value = static_cast<std::uint32_t>(wide_.size());
+        wide_.push_back(value);
+    } else {
+        packed.value = static_cast<std::uint32_t>(value);
+    }
+    packed_.push_back(packed);
+}
+
+std::uint64_t Script::AddFieldValue(const FieldRef& field, std::int64_t value) {
+    fieldValues_.push_back({field.field, field.element,
+                            static_cast<std::uint32_t>(static_cast<std::uint64_t>(value))});
+    return fieldValues_.size() - 1;
+}
+
+std::uint64_t Script::AddBoard(const std::vector<std::string>& rows) {
+    Board board{boardText_.size(), static_cast<std::uint32_t>(rows.size()),
+                static_cast<std::uint32_t>(rows.empty() ? 0 : rows[0].size())};
+    for (const std::string& row : rows) {
+        boardText_ += row;
+    }
+    boards_.push_back(board);
+    return boards_.size() - 1;
+}
+
+std::uint64_t Script::AddPath(std::string_view path) {
+    const std::size_t start = pathText_.size();
+    pathText_.append(path).push_back('\0');
+    return start;
+}
+
+FieldRef Script::FieldOf(const ScriptCommand& command) const {
+    const FieldValue& detail = fieldValues_[command.number];
+    return {detail.field, detail.element};
+}
+
+std::int64_t Script::ValueOf(const ScriptCommand& command) const {
+    const FieldValue& detail = fieldValues_[command.number];
+    // A handle's number is unsigned; every other field's value signed.
+    return detail.field->type == FieldType::Handle
+               ? std::int64_t{detail.bits}
+               : std::int64_t{static_cast<std::int32_t>(detail.bits)};
+}
+
+std::vector<std::string> Script::BoardOf(const ScriptCommand& command) const {
+    const Board& board = boards_[command.number];
+    std::vector<std::string> rows;
+    for (std::uint32_t row = 0; row < board.rows; ++row) {
+        rows.push_back(
+            boardText_.substr(board.start + std::size_t{row} * board.columns, board.columns));
+    }
+    return rows;
+}
+
+std::string Script::PathOf(const ScriptCommand& command) const {
+    return pathText_.c_str() + command.number;
+}
 
 bool IsInputOp(ScriptOp op) {
     return op == ScriptOp::Press || op == ScriptOp::Release || op == ScriptOp::Tap ||

@@ -8,7 +8,8 @@
 //   with field names already resolved against the record's table and board fixtures already
 //   checked, or one message "FILE:LINE: what is wrong", quoting at most a short piece of it.
 // - A script is bounded (script_text.h): larger than the limits, it is refused in one line;
-//   a file is read as it comes and kept only as its commands, a few times its size at most.
+//   a file is read as it comes and kept only as its commands, within three times its size
+//   whatever its lines (ScriptCommands).
 // - A resolved field reference points at one element of the record, with its type; values for
 //   set and expect are range-checked against that type.
 #pragma once
@@ -56,8 +57,8 @@ struct FieldRef {
 // The element's name as a script spells it: "score", "enemyX[2]", "grid[3][4]".
 std::string FieldName(const FieldRef& ref);
 
-// One command, kept small: a recording is `at` and input, millions of lines in a long game.
-// What only set, expect, board, screenshot and dump need is kept in the script beside the
+// One command as the script hands it out. The script keeps it smaller (ScriptCommands);
+// what only set, expect, board, screenshot and dump need is kept in the script beside the
 // commands (Script::FieldOf and the others).
 struct ScriptCommand {
     ScriptOp op = ScriptOp::Wait;
@@ -70,6 +71,50 @@ struct ScriptCommand {
     // wait and at: milliseconds; expect-timer: the timer's id; set, expect, board,
     // screenshot and dump: which of the script's details of their kind is theirs.
     std::uint64_t number = 0;
+};
+
+// The commands of a script in the order they run, each kept in 12 bytes: a recording of hours
+// is millions of them, and a file of the shortest lines (`at 0`) is kept in about twice its
+// size. Each is handed out whole, as a ScriptCommand.
+class ScriptCommands {
+ public:
+    std::size_t size() const { return packed_.size(); }
+    bool empty() const { return packed_.empty(); }
+    ScriptCommand operator[](std::size_t index) const;
+    void push_back(const ScriptCommand& command);
+
+    class Iterator {
+     public:
+        Iterator(const ScriptCommands& commands, std::size_t index)
+            : commands_(&commands), index_(index) {}
+        ScriptCommand operator*() const { return (*commands_)[index_]; }
+        Iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return index_ == other.index_; }
+
+     private:
+        const ScriptCommands* commands_;
+        std::size_t index_;
+    };
+    Iterator begin() const { return {*this, 0}; }
+    Iterator end() const { return {*this, size()}; }
+
+ private:
+    // A command's kind, line and x, and in `value` what else it has (a wait's time, a tap's y,
+    // a key, which detail is its own); what does not fit in 32 bits (a wait past 49 days,
+    // expect-pixel's y and colour) goes to `wide_`, and `value` says where.
+    struct Packed {
+        ScriptOp op;
+        std::uint8_t flags;
+        std::uint16_t x;
+        std::int32_t line;
+        std::uint32_t value;
+    };
+    static_assert(sizeof(Packed) == 12);
+    std::deque<Packed> packed_;
+    std::deque<std::uint64_t> wide_;
 };
 
 // What a script can reach of the program it drives. The headless runner gives the game's
@@ -91,27 +136,38 @@ constexpr std::uint64_t kDefaultScriptSeed = 1;
 struct Script {
     std::string fileName;  // as it appears in messages
     std::optional<std::uint64_t> seed;
-    std::deque<ScriptCommand> commands;  // without the seed command
+    ScriptCommands commands;  // without the seed command
 
-    // The details of the commands that have them, in the order of those commands.
+    // The details of the commands that have them, kept beside the commands: each of those
+    // commands has the number its Add gave as its `number`.
+    std::uint64_t AddFieldValue(const FieldRef& field, std::int64_t value);  // set, expect
+    std::uint64_t AddBoard(const std::vector<std::string>& rows);            // board
+    std::uint64_t AddPath(std::string_view path);                            // screenshot, dump
+
+    FieldRef FieldOf(const ScriptCommand& command) const;
+    std::int64_t ValueOf(const ScriptCommand& command) const;
+    std::vector<std::string> BoardOf(const ScriptCommand& command) const;
+    std::string PathOf(const ScriptCommand& command) const;
+
+ private:
+    // A field's value takes 32 bits at most: a handle's, or a signed number's.
     struct FieldValue {
-        FieldRef field;
-        std::int64_t value = 0;
+        const InspectField* field;
+        std::int32_t element;
+        std::uint32_t bits;
     };
-    std::deque<FieldValue> fieldValues;           // set, expect
-    std::deque<std::vector<std::string>> boards;  // board: its rows
-    std::deque<std::string> paths;                // screenshot, dump
-
-    const FieldRef& FieldOf(const ScriptCommand& command) const {
-        return fieldValues[command.number].field;
-    }
-    std::int64_t ValueOf(const ScriptCommand& command) const {
-        return fieldValues[command.number].value;
-    }
-    const std::vector<std::string>& BoardOf(const ScriptCommand& command) const {
-        return boards[command.number];
-    }
-    const std::string& PathOf(const ScriptCommand& command) const { return paths[command.number]; }
+    // A board's rows, all as long, one after another in boardText_.
+    struct Board {
+        std::size_t start;
+        std::uint32_t rows;
+        std::uint32_t columns;
+    };
+    std::deque<FieldValue> fieldValues_;
+    std::deque<Board> boards_;
+    std::string boardText_;
+    // The paths one after another, each ended by a NUL (no path holds a control byte): a
+    // command's number is where its path starts.
+    std::string pathText_;
 };
 
 // Parses a script. On failure returns false with *error "FILE:LINE: what is wrong".

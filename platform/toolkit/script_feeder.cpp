@@ -35,7 +35,7 @@ FeedStep ScriptFeeder::Next(std::uint64_t now, bool hasDeadline, std::uint64_t d
         // The commands up to the next wait are read together, so that the wait counts from
         // before their input is handled and checks among them see the game before it.
         if (!waiting_ && next_ < script_.commands.size()) {
-            const ScriptCommand& command = script_.commands[next_];
+            const ScriptCommand command = script_.commands[next_];
             if (IsWaitOp(command.op) && !TargetOf(command, now, &target_)) {
                 FeedStep failed = Step(FeedStep::Kind::Failed);
                 failed.error = LineOf(script_, command) + ": wait: the clock would pass " +
@@ -49,7 +49,7 @@ FeedStep ScriptFeeder::Next(std::uint64_t now, bool hasDeadline, std::uint64_t d
                 waiting_ = true;
             } else {
                 FeedStep step = Step(FeedStep::Kind::Command);
-                step.command = &command;
+                step.command = command;
                 return step;
             }
             continue;
@@ -100,7 +100,7 @@ bool ScriptFeeder::NextInputOfSleep(std::uint64_t end, ScriptInput* out) {
         }
         // Only input and at: a wait runs the game for its time once the game runs again, and
         // anything else waits for the game to wait.
-        const ScriptCommand& command = script_.commands[next_];
+        const ScriptCommand command = script_.commands[next_];
         if (IsInputOp(command.op)) {
             Queue(next_, target_);
         } else if (command.op == ScriptOp::At) {
@@ -125,9 +125,12 @@ void ScriptFeeder::GoTo(const Position& position) {
     lastPress_ = position.lastPress;
 }
 
-const ScriptCommand* ScriptFeeder::TakeUnread() {
+std::optional<ScriptCommand> ScriptFeeder::TakeUnread() {
     queued_.clear();
-    return next_ < script_.commands.size() ? &script_.commands[next_++] : nullptr;
+    if (next_ == script_.commands.size()) {
+        return std::nullopt;
+    }
+    return script_.commands[next_++];
 }
 
 bool ScriptFeeder::TargetOf(const ScriptCommand& command, std::uint64_t time,
@@ -168,7 +171,7 @@ bool ScriptFeeder::HasQueued() {
 
 ScriptInput ScriptFeeder::TakeQueued() {
     QueuedInput& front = queued_.front();
-    const ScriptCommand& command = script_.commands[front.from];
+    const ScriptCommand command = script_.commands[front.from];
     const LPARAM point = MAKELPARAM(static_cast<WORD>(command.x), static_cast<WORD>(command.y));
     ScriptInput input{front.time, 0, 0, 0};
     bool done = true;
@@ -209,10 +212,7 @@ Script ScriptOfInputs(const std::string& fileName, const std::vector<ScriptInput
     Script script;
     script.fileName = fileName;
     for (const ScriptInput& input : inputs) {
-        ScriptCommand& at = script.commands.emplace_back();
-        at.op = ScriptOp::At;
-        at.number = input.time;
-        ScriptCommand& command = script.commands.emplace_back();
+        ScriptCommand command;
         switch (input.message) {
             case WM_LBUTTONDOWN:
                 command.op = ScriptOp::Press;
@@ -228,10 +228,13 @@ Script ScriptOfInputs(const std::string& fileName, const std::vector<ScriptInput
                 command.key = static_cast<std::uint8_t>(input.wParam);
                 break;
             default:
-                script.commands.pop_back();
-                script.commands.pop_back();
-                break;
+                continue;
         }
+        ScriptCommand at;
+        at.op = ScriptOp::At;
+        at.number = input.time;
+        script.commands.push_back(at);
+        script.commands.push_back(command);
     }
     return script;
 }

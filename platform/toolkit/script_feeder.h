@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ struct FeedStep {
     Kind kind = Kind::Finished;
     ScriptInput input;
     std::uint64_t clockTo = 0;
-    const ScriptCommand* command = nullptr;
+    ScriptCommand command;
     std::string error;
 };
 
@@ -62,9 +63,9 @@ class ScriptFeeder {
     // when there is no more.
     bool NextInputOfSleep(std::uint64_t end, ScriptInput* out);
 
-    // After the program has ended by itself: the commands not read yet, one by one; null at
+    // After the program has ended by itself: the commands not read yet, one by one; none at
     // the end. Queued input is dropped.
-    const ScriptCommand* TakeUnread();
+    std::optional<ScriptCommand> TakeUnread();
 
     const Script& Played() const { return script_; }
 
