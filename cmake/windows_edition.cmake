@@ -65,6 +65,14 @@ add_custom_command(
   VERBATIM)
 add_custom_target(windows_zip ALL DEPENDS ${FUSELARK_WINDOWS_ZIP})
 
+# The yardstick of the window's CPU while playing (bench/windows_play_vs_bare.sh).
+if(FUSELARK_BENCH)
+  add_executable(fuselark_bare_win32_play bench/bare_win32_play.cpp)
+  target_compile_definitions(fuselark_bare_win32_play PRIVATE UNICODE _UNICODE _WIN32_WINNT=0x0A00
+                                                              WINVER=0x0A00)
+  target_link_options(fuselark_bare_win32_play PRIVATE -static -mwindows)
+endif()
+
 if(FUSELARK_TESTS)
   enable_testing()
   add_subdirectory(tests/windows)

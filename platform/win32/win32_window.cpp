@@ -120,7 +120,10 @@ struct SystemWindow::Parts {
     HANDLE timer = nullptr;
     UINT raiseMessage = 0;
     bool stylusDown = false;
+    bool active = false;  // the window has the focus: the controllers are its
     XInputPads pads;
+    std::uint64_t fetchedAtMs = 0;  // when the system's messages were last all taken
+    bool fetchedAll = false;
 
     // The picture's place in the client area: its scale and offset.
     int shownScale = 1;
@@ -249,7 +252,8 @@ struct SystemWindow::Parts {
                 Simple(WindowEvent::Kind::Exposed);
                 return 0;
             case WM_ACTIVATE:
-                Simple(WindowEvent::Kind::Focus, LOWORD(wParam) != WA_INACTIVE);
+                active = LOWORD(wParam) != WA_INACTIVE;
+                Simple(WindowEvent::Kind::Focus, active);
                 if (LOWORD(wParam) == WA_INACTIVE) {
                     Release();
                 }
@@ -494,24 +498,34 @@ void SystemWindow::Present(const std::uint32_t* pixels) {
     ReleaseDC(parts.window, dc);
 }
 
+// Asking the system for its messages is a call into it each time (under Wine, a word with its
+// server), and the loop asks again and again while it works through one waking: the messages
+// are fetched at most once a millisecond of the real clock, the precision every input is
+// stamped with, and always after a wait.
 void SystemWindow::TakeEvents(std::vector<WindowEvent>* events) {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            continue;
+    Parts& parts = *parts_;
+    const std::uint64_t now = SystemNowMs();
+    if (!parts.fetchedAll || now != parts.fetchedAtMs) {
+        parts.fetchedAll = true;
+        parts.fetchedAtMs = now;
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message != WM_QUIT) {
+                DispatchMessageW(&message);
+            }
         }
-        DispatchMessageW(&message);
+        if (parts.window != nullptr && parts.active) {
+            parts.pads.Poll([&](PadButton button, bool down) {
+                WindowEvent event;
+                event.kind = down ? WindowEvent::Kind::PadDown : WindowEvent::Kind::PadUp;
+                event.button = button;
+                parts.events.push_back(event);
+            });
+        }
     }
-    if (parts_->window != nullptr && GetForegroundWindow() == parts_->window) {
-        parts_->pads.Poll([&](PadButton button, bool down) {
-            WindowEvent event;
-            event.kind = down ? WindowEvent::Kind::PadDown : WindowEvent::Kind::PadUp;
-            event.button = button;
-            parts_->events.push_back(event);
-        });
-    }
-    events->insert(events->end(), parts_->events.begin(), parts_->events.end());
-    parts_->events.clear();
+    // What the window's procedure was told meanwhile, also by calls of the program's own.
+    events->insert(events->end(), parts.events.begin(), parts.events.end());
+    parts.events.clear();
 }
 
 void SystemWindow::Wait(std::optional<std::uint64_t> timeoutMs) {
@@ -533,8 +547,7 @@ void SystemWindow::Wait(std::optional<std::uint64_t> timeoutMs) {
     const DWORD limit = timeoutMs && count == 0
                             ? static_cast<DWORD>(std::min<std::uint64_t>(*timeoutMs, 0x7FFFFFFF))
                             : INFINITE;
+    // A timer that fell due while a message woke the wait is set afresh by the next one.
     MsgWaitForMultipleObjectsEx(count, handles, limit, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    if (count == 1) {
-        CancelWaitableTimer(parts_->timer);
-    }
+    parts_->fetchedAll = false;
 }

@@ -56,6 +56,11 @@ void XInputPads::Poll(const std::function<void(PadButton, bool down)>& changed) 
         return;
     }
     const std::uint64_t now = SystemNowMs();
+    if (polled_ && now - lastPollMs_ < kPadPollMs) {
+        return;
+    }
+    polled_ = true;
+    lastPollMs_ = now;
     const bool search = !searched_ || now - lastSearchMs_ >= kSearchEveryMs;
     if (search) {
         searched_ = true;

@@ -13,7 +13,8 @@ constexpr std::uint64_t kPadPollMs = 8;
 
 class XInputPads {
  public:
-    // Tells each button that went down or up since the last call.
+    // Tells each button that went down or up since the last call (asked at most every
+    // kPadPollMs).
     void Poll(const std::function<void(PadButton, bool down)>& changed);
     bool AnyConnected() const { return connected_ != 0; }
 
@@ -21,6 +22,8 @@ class XInputPads {
     static constexpr int kSlots = 4;
     unsigned connected_ = 0;  // a bit a slot
     std::uint16_t held_[kSlots] = {};
+    std::uint64_t lastPollMs_ = 0;
+    bool polled_ = false;
     std::uint64_t lastSearchMs_ = 0;  // empty slots are asked again now and then
     bool searched_ = false;
 };
