@@ -5,8 +5,9 @@
 #include "platform/backend.h"
 #include "platform/platform.h"
 
-void OpenGameWindow() {
+void OpenGameWindow(std::uint64_t seed) {
     ResetPlatform();
+    SeedRandom(seed);
     game = GameState{};
     game.hInst = HINSTANCE(1);
     RegisterMainWindowClass();

@@ -2,8 +2,10 @@
 // start leaves it, and the messages that are ready handed to their windows.
 #pragma once
 
-// Forgets the platform and the game's record, then creates the main window (which builds the
-// first level) and dispatches its first paint.
-void OpenGameWindow();
+#include <cstdint>
+
+// Forgets the platform and the game's record, seeds the random generator, then creates the
+// main window (which builds the first level from it) and dispatches its first paint.
+void OpenGameWindow(std::uint64_t seed = 0);
 // Sends every message that is ready now to its window.
 void DispatchReady();

@@ -75,8 +75,7 @@ SpanBackend backend;
 
 void StartLevel3Play() {
     InstallBackend(&backend);
-    SeedRandom(1);
-    OpenGameWindow();
+    OpenGameWindow(1);
     game.level = 3;
     game.enemyInterval = 3;
     LoadBoardFixture(kEnclosedBoard);

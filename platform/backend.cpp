@@ -8,6 +8,7 @@
 #include "platform/installed_backend.h"
 #include "platform/machine_parts.h"
 #include "platform/queue_hooks.h"
+#include "platform/random.h"
 #include "platform/resource_lookup.h"
 #include "platform/window.h"
 #include "platform/window_table.h"
@@ -101,12 +102,8 @@ void ComposeScreen(std::uint32_t* out) {
     }
 }
 
-void WriteClock(ImageWriter& out) {
-    out.Value(clockMs);
-}
-
-void ReadClock(ImageReader& in) {
-    clockMs = in.Value<std::uint64_t>();
+void VisitClock(ImageIo& io) {
+    io.Field(clockMs);
 }
 
 void ResetPlatform() {
@@ -114,4 +111,5 @@ void ResetPlatform() {
     ForgetWindows();
     ResetDrawingTables();
     clockMs = 0;
+    SeedRandom(0);
 }

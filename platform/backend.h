@@ -81,6 +81,7 @@ const IconResource* WindowIcon(HWND window);
 // Whether the window has a running timer of that id.
 bool TimerRunning(HWND window, std::uintptr_t id);
 
-// Forgets every window, timer, message and drawing object, and sets the clock to 0: a
-// fresh system for the next test or run.
+// Forgets every window, timer, message and drawing object, sets the clock to 0 and the random
+// generator to the sequence of a program that never seeds: a fresh system for the next test
+// or run.
 void ResetPlatform();

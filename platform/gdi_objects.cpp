@@ -98,18 +98,6 @@ void ForgetSurfaceOf(HWND window) {
 
 namespace {
 
-// A free slot as FreeObject leaves it; its own pixels' buffer stays for the next bitmap.
-void ClearObject(DrawingObject& object) {
-    object.kind = ObjectKind::Free;
-    object.font = nullptr;
-    object.pixels = {};
-    object.selections = 0;
-    object.stock = false;
-    object.deleted = false;
-    object.systemFont = false;
-    object.ownsPixels = false;
-}
-
 void ClearDc(DeviceContext& dc) {
     dc.kind = DcKind::Free;
     dc.window = nullptr;
@@ -128,101 +116,76 @@ void ResetDrawingTables() {
 
 namespace {
 
-// A bitmap's pixels go in as the catalogue's, or, once it has its own copy, as that copy.
-void WriteObject(ImageWriter& out, const DrawingObject& object) {
-    out.Value(object.kind);
-    out.Value(object.font);
-    out.Value(object.ownsPixels ? nullptr : object.pixels.pixels);
-    out.Value(object.selections);
-    out.Value(object.color);
-    out.Value(object.penWidth);
-    out.Value(object.pixels.width);
-    out.Value(object.pixels.height);
-    out.Value(object.stock);
-    out.Value(object.deleted);
-    out.Value(object.systemFont);
-    out.Value(object.ownsPixels);
-    if (object.ownsPixels) {
-        out.Values(object.ownPixels.get(),
-                   static_cast<std::size_t>(object.pixels.width) * object.pixels.height);
-    }
-}
-
-void ReadObject(ImageReader& in, DrawingObject& object) {
-    object.kind = in.Value<ObjectKind>();
-    object.font = in.Value<const FontResource*>();
-    const auto* shared = in.Value<const std::uint32_t*>();
-    object.selections = in.Value<int>();
-    object.color = in.Value<COLORREF>();
-    object.penWidth = in.Value<int>();
-    const int width = in.Value<int>();
-    const int height = in.Value<int>();
-    object.stock = in.Value<bool>();
-    object.deleted = in.Value<bool>();
-    object.systemFont = in.Value<bool>();
-    object.ownsPixels = in.Value<bool>();
-    object.pixels = {shared, width, height};
-    if (object.ownsPixels) {
-        const std::size_t size = static_cast<std::size_t>(width) * height;
-        if (object.ownCapacity < size) {
+// A bitmap's pixels go in as the catalogue's address, or, once it has its own copy, as that
+// copy (whose address is pointed at again after a restore). The room of its buffer is the
+// buffer's, not the object's: it stays with the slot.
+void VisitObject(ImageIo& io, DrawingObject& object) {
+    io.Field(object.selections);
+    io.Bounded(object.kind, ObjectKind::Bitmap);
+    io.Field(object.stock);
+    io.Field(object.deleted);
+    io.Field(object.systemFont);
+    const bool ownsPixels = io.Field(object.ownsPixels);
+    io.Field(object.color);
+    io.Field(object.penWidth);
+    io.FieldAs(object.pixels.pixels, ownsPixels ? nullptr : object.pixels.pixels);
+    const int width = io.Field(object.pixels.width);
+    const int height = io.Field(object.pixels.height);
+    io.Field(object.font);
+    if (ownsPixels) {
+        const std::size_t size = static_cast<std::size_t>(std::max(width, 0)) *
+                                 static_cast<std::size_t>(std::max(height, 0));
+        if (io.Stores() && io.Room(size, sizeof(std::uint32_t)) && object.ownCapacity < size) {
             object.ownPixels.reset(new std::uint32_t[size]);  // filled just below
             object.ownCapacity = static_cast<std::uint32_t>(size);
         }
-        in.ValuesInto(object.ownPixels.get(), size);
-        object.pixels.pixels = object.ownPixels.get();
+        io.Array(object.ownPixels.get(), size);
     }
 }
 
-void WriteDc(ImageWriter& out, const DeviceContext& dc) {
-    out.Value(dc.kind);
-    out.Value(dc.window);
-    out.Value(dc.textColor);
-    out.Value(dc.backgroundColor);
-    out.Value(dc.backgroundMode);
-    out.Value(dc.selected.pen);
-    out.Value(dc.selected.brush);
-    out.Value(dc.selected.font);
-    out.Value(dc.selected.bitmap);
+void VisitDcObjects(ImageIo& io, DcObjects& selected) {
+    constexpr std::int16_t kLast = kSlotCount - 1;
+    io.Bounded(selected.pen, kLast);
+    io.Bounded(selected.brush, kLast);
+    io.Bounded(selected.font, kLast);
+    io.Bounded(selected.bitmap, kLast);
 }
+static_assert(SizeAsVisited<DcObjects>(8), "DcObjects changed: VisitDcObjects must name it all");
 
-// What a window context draws on is found again, never taken from the image: the window's
-// surface (the surfaces are the windows' own, put back before the tables). A memory context
-// reads its bitmap's pixels from the bitmap.
-void ReadDc(ImageReader& in, DeviceContext& dc) {
-    dc.kind = in.Value<DcKind>();
-    dc.window = in.Value<HWND>();
-    dc.textColor = in.Value<COLORREF>();
-    dc.backgroundColor = in.Value<COLORREF>();
-    dc.backgroundMode = in.Value<int>();
-    dc.selected.pen = in.Value<std::int16_t>();
-    dc.selected.brush = in.Value<std::int16_t>();
-    dc.selected.font = in.Value<std::int16_t>();
-    dc.selected.bitmap = in.Value<std::int16_t>();
-    for (const std::int16_t slot :
-         {dc.selected.pen, dc.selected.brush, dc.selected.font, dc.selected.bitmap}) {
-        if (slot < 0 || slot >= kSlotCount) {
-            in.Fail();
-            dc.selected = {kStockPen, kStockBrush, kStockFont, kStockBitmap};
-            break;
-        }
-    }
-    if (dc.kind == DcKind::Window) {
-        const PixelView* framebuffer = WindowFramebuffer(dc.window);
-        const PixelView view = framebuffer != nullptr ? *framebuffer : PixelView{};
-        dc.view = {view.pixels, view.width, view.height};
-    } else {
-        dc.view = {};
-    }
+// What a context draws on is not in the image: a window context's is the window's surface,
+// found again after a restore; a memory context reads its bitmap's pixels from the bitmap.
+void VisitDc(ImageIo& io, DeviceContext& dc) {
+    io.Bounded(dc.kind, DcKind::Memory);
+    io.Field(dc.window);
+    VisitDcObjects(io, dc.selected);
+    io.Field(dc.textColor);
+    io.Field(dc.backgroundColor);
+    io.Field(dc.backgroundMode);
 }
+static_assert(SizeAsVisited<DeviceContext>(64),
+              "DeviceContext changed: VisitDc and ClearDc must name each field");
 
 }  // namespace
 
-void WriteDrawingTables(ImageWriter& out) {
-    T().objects.Write(out, WriteObject);
-    T().dcs.Write(out, WriteDc);
+void VisitDrawingTables(ImageIo& io) {
+    T().objects.Visit(io, VisitObject, ClearObject);
+    T().dcs.Visit(io, VisitDc, ClearDc);
 }
 
-void ReadDrawingTables(ImageReader& in) {
-    T().objects.Read(in, ReadObject, ClearObject);
-    T().dcs.Read(in, ReadDc, ClearDc);
+void DrawingTablesRestored() {
+    Tables& tables = T();
+    tables.objects.ForEachInUse([&](int slot) {
+        DrawingObject& object = tables.objects.At(slot);
+        if (object.ownsPixels) {
+            object.pixels.pixels = object.ownPixels.get();
+        }
+    });
+    tables.dcs.ForEachInUse([&](int slot) {
+        DeviceContext& dc = tables.dcs.At(slot);
+        const PixelView* framebuffer =
+            dc.kind == DcKind::Window ? WindowFramebuffer(dc.window) : nullptr;
+        dc.view = framebuffer != nullptr
+                      ? ConstPixelView{framebuffer->pixels, framebuffer->width, framebuffer->height}
+                      : ConstPixelView{};
+    });
 }

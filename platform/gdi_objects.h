@@ -22,8 +22,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/image_io.h"
 #include "platform/installed_backend.h"
-#include "platform/machine_parts.h"
 #include "platform/pixels.h"
 #include "platform/resource_catalog.h"
 #include "platform/text.h"
@@ -160,6 +160,15 @@ class SlotTable {
 
     const Entry& At(int slot) const { return entries_[slot + 1]; }
 
+    // Calls visit(id) for each free slot, in the order they are taken again: the id is the
+    // handle the slot gives next.
+    template <typename Visit>
+    void ForEachFree(Visit visit) const {
+        for (std::uint32_t at = head_; at != tail_; ++at) {
+            visit(ring_[at & kRingMask]);
+        }
+    }
+
     // Calls visit(slot) for each slot in use: taken so far and not on the free ring. The
     // reserved slots always are; when no other is (a drawing sequence gives back all it
     // takes), the ring need not be gone through.
@@ -171,10 +180,9 @@ class SlotTable {
             }
             return;
         }
-        std::bitset<kSlotCount> free;
-        for (std::uint32_t at = head_; at != tail_; ++at) {
-            free[static_cast<std::size_t>(SlotOfId(ring_[at & kRingMask]))] = true;
-        }
+        // Any id masked to a slot: a ring read from a damaged image marks a wrong slot at worst.
+        std::bitset<kSlotMask + 1> free;
+        ForEachFree([&](std::uint32_t id) { free[(id - 1) & kSlotMask] = true; });
         for (int slot = 0; slot < Made(); ++slot) {
             if (!free[static_cast<std::size_t>(slot)]) {
                 visit(slot);
@@ -195,46 +203,51 @@ class SlotTable {
     }
 
     // For a machine image: how many slots were taken so far, the free ring in its order (the
-    // handles the free slots give next), and the entries in use, each by writeLive(out,
-    // entry). A slot taken so far that is not on the ring is in use; at rest those are few,
-    // so the image is mostly the ring.
-    template <typename WriteLive>
-    void Write(ImageWriter& out, WriteLive writeLive) const {
-        const int count = FreeCount();
-        out.Value(fresh_);
-        out.Value(count);
-        const std::uint32_t start = head_ & kRingMask;
-        const int first = std::min(count, static_cast<int>(kRingMask + 1 - start));
-        out.Bytes(&ring_[start], sizeof(std::uint32_t) * first);
-        out.Bytes(&ring_[0], sizeof(std::uint32_t) * (count - first));
-        out.Value(Made() - count);
-        ForEachInUse([&](int slot) {
-            out.Value(slot);
-            out.Value(At(slot).id);
-            writeLive(out, At(slot));
-        });
-    }
-    // Reads what Write wrote: the entries in use now and not in the image are made free by
-    // clear(entry); the others free now stay as they are, as no handle finds a free entry.
-    template <typename ReadLive, typename Clear>
-    void Read(ImageReader& in, ReadLive readLive, Clear clear) {
-        ForEachInUse([&](int slot) {
-            clear(At(slot));
-            At(slot).id = 0;
-        });
-        fresh_ = std::clamp(in.Value<int>(), 0, kSlotCount - reserved);
-        const int count = std::clamp(in.Value<int>(), 0, kSlotCount);
-        head_ = 0;
-        tail_ = static_cast<std::uint32_t>(count);
-        in.Bytes(ring_.data(), sizeof(std::uint32_t) * count);
-        for (int live = in.Value<int>(); live > 0 && in.Ok(); --live) {
-            const int slot = in.Value<int>();
-            if (slot < 0 || slot >= Made()) {
-                in.Fail();
+    // handles the free slots give next), and the slots in use, each with its entry named by
+    // visit(io, entry). A slot taken so far that is not on the ring is in use; at rest those
+    // are few, so the image is mostly the ring. Read back, the entries in use now and not in
+    // the image are made free by clear(entry); the others free now stay as they are, as no
+    // handle finds a free entry.
+    template <typename VisitEntry, typename Clear>
+    void Visit(ImageIo& io, VisitEntry visit, Clear clear) {
+        if (io.Stores()) {
+            ForEachInUse([&](int slot) {
+                clear(At(slot));
+                At(slot).id = 0;
+            });
+        }
+        const int fresh = io.Bounded(fresh_, kSlotCount - reserved);
+        const int made = reserved + fresh;
+        const int free = io.Value(FreeCount());
+        if (free < 0 || free > made) {
+            io.Fail();
+            return;
+        }
+        // Written from the head, in two pieces where the ring wraps round; read from its start.
+        const std::uint32_t start = io.Writes() ? head_ & kRingMask : 0;
+        const int first = std::min(free, static_cast<int>(kRingMask + 1 - start));
+        io.Array(&ring_[start], static_cast<std::size_t>(first));
+        io.Array(&ring_[0], static_cast<std::size_t>(free - first));
+        if (io.Stores()) {
+            head_ = 0;
+            tail_ = static_cast<std::uint32_t>(free);
+        }
+        const auto inUse = [&](int slot) {
+            slot = io.Value(slot);
+            if (slot < 0 || slot >= made) {
+                io.Fail();
                 return;
             }
-            At(slot).id = in.Value<std::uint32_t>();
-            readLive(in, At(slot));
+            io.Field(At(slot).id);
+            visit(io, At(slot));
+        };
+        const int used = io.Value(made - free);
+        if (io.Writes()) {
+            ForEachInUse(inUse);
+        } else {
+            for (int n = used; n > 0 && io.Ok(); --n) {
+                inUse(0);
+            }
         }
     }
 
@@ -281,14 +294,24 @@ inline Tables& T() {
     return gTables.value;
 }
 
-[[gnu::always_inline]] inline void FreeObject(DrawingObject& object) {
+// A slot's entry as it is while free: what its next object finds. Its own pixels' buffer stays
+// for the next bitmap; its colour and pen width are set when it is taken (AddObject).
+[[gnu::always_inline]] inline void ClearObject(DrawingObject& object) {
     object.selections = 0;
+    object.kind = ObjectKind::Free;
     object.stock = false;
     object.deleted = false;
     object.systemFont = false;
     object.ownsPixels = false;
     object.pixels = {};
     object.font = nullptr;
+}
+static_assert(SizeAsVisited<DrawingObject>(64),
+              "DrawingObject changed: ClearObject and VisitObject (gdi_objects.cpp) must name "
+              "each field");
+
+[[gnu::always_inline]] inline void FreeObject(DrawingObject& object) {
+    ClearObject(object);
     T().objects.Give(object);
 }
 

@@ -12,108 +12,13 @@
 #include "platform/installed_backend.h"
 #include "platform/machine_parts.h"
 #include "platform/queue_hooks.h"
+#include "platform/queue_state.h"
 #include "platform/window.h"
 #include "platform/window_table.h"
 
+QueueState gQueue;
+
 namespace {
-
-struct Timer {
-    HWND window;
-    std::uintptr_t id = 0;
-    std::uint64_t period = 1;
-    std::uint64_t due = 0;
-    std::uint64_t startOrder = 0;  // breaks ties between timers due at the same time
-    bool running = false;
-    bool tickWaiting = false;  // a killed timer is kept while its tick waits
-};
-
-// Messages first in, first out, in one ring that grows to the largest backlog seen and then
-// allocates no more.
-class MessageRing {
- public:
-    std::size_t size() const { return count_; }
-    MSG& at(std::size_t i) { return data_[(head_ + i) & mask_]; }
-
-    // A new last message, for filling in where it lies: a message made elsewhere and copied
-    // in would be read back before its parts have all been written.
-    MSG& Append() {
-        if (count_ == slots_.size()) {
-            Grow();
-        }
-        ++count_;
-        return at(count_ - 1);
-    }
-    void erase(std::size_t i) {
-        if (i == 0) {
-            head_ = (head_ + 1) & mask_;
-        } else {
-            for (; i + 1 < count_; ++i) {
-                at(i) = at(i + 1);
-            }
-        }
-        --count_;
-    }
-    template <typename Drop>
-    void erase_if(Drop drop) {
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < count_; ++i) {
-            if (!drop(at(i))) {
-                at(kept++) = at(i);
-            }
-        }
-        count_ = kept;
-    }
-    void clear() {
-        head_ = 0;
-        count_ = 0;
-    }
-
-    // Field by field: an image holds no padding, so the same queue gives the same bytes.
-    void Write(ImageWriter& out) {
-        out.Value(static_cast<std::uint64_t>(count_));
-        for (std::size_t i = 0; i < count_; ++i) {
-            const MSG& m = at(i);
-            out.Value(m.hwnd);
-            out.Value(m.message);
-            out.Value(m.wParam);
-            out.Value(m.lParam);
-            out.Value(m.time);
-            out.Value(m.pt);
-        }
-    }
-    void Read(ImageReader& in) {
-        clear();
-        constexpr std::size_t kWritten = sizeof(HWND) + sizeof(UINT) + sizeof(WPARAM) +
-                                         sizeof(LPARAM) + sizeof(DWORD) + sizeof(POINT);
-        for (std::size_t i = in.Count(kWritten, SIZE_MAX); i > 0; --i) {
-            MSG& m = Append();
-            m.hwnd = in.Value<HWND>();
-            m.message = in.Value<UINT>();
-            m.wParam = in.Value<WPARAM>();
-            m.lParam = in.Value<LPARAM>();
-            m.time = in.Value<DWORD>();
-            m.pt = in.Value<POINT>();
-        }
-    }
-
- private:
-    void Grow() {
-        std::vector<MSG> bigger(std::max<std::size_t>(16, slots_.size() * 2));
-        for (std::size_t i = 0; i < count_; ++i) {
-            bigger[i] = at(i);
-        }
-        slots_.swap(bigger);
-        data_ = slots_.data();
-        mask_ = slots_.size() - 1;
-        head_ = 0;
-    }
-
-    std::vector<MSG> slots_;  // a power of two long
-    MSG* data_ = nullptr;
-    std::size_t mask_ = 0;
-    std::size_t head_ = 0;
-    std::size_t count_ = 0;
-};
 
 struct Filter {
     HWND window;
@@ -129,13 +34,7 @@ struct Filter {
     }
 };
 
-MessageRing posted;
-MessageRing input;
-MessageRing ticks;
-std::vector<Timer> timers;
 std::vector<Timer*> dueScratch;  // kept to avoid an allocation per examination
-std::uint64_t startCounter = 0;
-bool quitQueued = false;
 bool waitingForInput = false;
 
 // The earliest time a running timer without a waiting tick falls due, worked out again only
@@ -151,7 +50,7 @@ void TimersChanged() {
 // Works out the earliest due time again.
 [[gnu::noinline]] void FindEarliestDue() {
     anyDue = false;
-    for (const Timer& t : timers) {
+    for (const Timer& t : gQueue.timers) {
         if (t.running && !t.tickWaiting && (!anyDue || t.due < earliestDue)) {
             earliestDue = t.due;
             anyDue = true;
@@ -196,7 +95,7 @@ MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 Timer* FindTimer(HWND window, std::uintptr_t id) {
-    for (Timer& t : timers) {
+    for (Timer& t : gQueue.timers) {
         if (t.window == window && t.id == id) {
             return &t;
         }
@@ -209,7 +108,7 @@ Timer* FindTimer(HWND window, std::uintptr_t id) {
 [[gnu::noinline]] void AppendDueTicks(std::uint64_t now) {
     dueScratch.clear();
     anyDue = false;
-    for (Timer& t : timers) {
+    for (Timer& t : gQueue.timers) {
         if (!t.running || t.tickWaiting) {
             continue;
         }
@@ -226,7 +125,7 @@ Timer* FindTimer(HWND window, std::uintptr_t id) {
         });
     }
     for (Timer* t : dueScratch) {
-        FillMessage(ticks.Append(), t->window, WM_TIMER, t->id, 0);
+        FillMessage(gQueue.ticks.Append(), t->window, WM_TIMER, t->id, 0);
         t->tickWaiting = true;
         const std::uint64_t next = t->due + t->period;
         t->due = next <= now ? now + t->period : next;  // never two ticks for one instant
@@ -242,11 +141,11 @@ void ExamineTimers() {
 }
 
 void TickTaken(const MSG& tick) {
-    for (auto it = timers.begin(); it != timers.end(); ++it) {
+    for (auto it = gQueue.timers.begin(); it != gQueue.timers.end(); ++it) {
         if (it->window == tick.hwnd && it->id == tick.wParam) {
             it->tickWaiting = false;
             if (!it->running) {
-                timers.erase(it);
+                gQueue.timers.erase(it);
             } else if (earliestKnown && (!anyDue || it->due < earliestDue)) {
                 earliestDue = it->due;  // it can tick again
                 anyDue = true;
@@ -294,19 +193,19 @@ bool TakePaint(const Filter& filter, MSG* out) {
 // One look at the queue: the first ready message that passes the filter.
 [[gnu::always_inline]] inline bool TakeReady(const Filter& filter, bool remove, MSG* out) {
     ExamineTimers();
-    if (posted.size() != 0 && TakeFrom(posted, filter, remove, out)) {
+    if (gQueue.posted.size() != 0 && TakeFrom(gQueue.posted, filter, remove, out)) {
         if (remove && out->message == WM_QUIT && !out->hwnd) {
-            quitQueued = false;
+            gQueue.quitQueued = false;
         }
         return true;
     }
-    if (input.size() != 0 && TakeFrom(input, filter, remove, out)) {
+    if (gQueue.input.size() != 0 && TakeFrom(gQueue.input, filter, remove, out)) {
         return true;
     }
     if (TakePaint(filter, out)) {
         return true;  // stays until the window is validated
     }
-    if (ticks.size() != 0 && TakeFrom(ticks, filter, remove, out)) {
+    if (gQueue.ticks.size() != 0 && TakeFrom(gQueue.ticks, filter, remove, out)) {
         if (remove) {
             TickTaken(*out);
         }
@@ -383,16 +282,16 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window && !FindWindowRecord(window)) {
         return FALSE;
     }
-    FillMessage(posted.Append(), window, message, wParam, lParam);
+    FillMessage(gQueue.posted.Append(), window, message, wParam, lParam);
     return TRUE;
 }
 
 void PostQuitMessage(int exitCode) {
-    if (quitQueued) {
+    if (gQueue.quitQueued) {
         return;
     }
-    quitQueued = true;
-    FillMessage(posted.Append(), nullptr, WM_QUIT,
+    gQueue.quitQueued = true;
+    FillMessage(gQueue.posted.Append(), nullptr, WM_QUIT,
                 static_cast<WPARAM>(static_cast<std::intptr_t>(exitCode)), 0);
 }
 
@@ -407,7 +306,7 @@ void PostInputAt(std::uint64_t time, HWND window, UINT message, WPARAM wParam, L
     if (!FindWindowRecord(window)) {
         return;
     }
-    MSG& m = input.Append();
+    MSG& m = gQueue.input.Append();
     FillMessage(m, window, message, wParam, lParam);
     m.time = static_cast<DWORD>(time);
     m.pt.x = LOWORD(static_cast<std::uintptr_t>(lParam));
@@ -421,24 +320,24 @@ std::uintptr_t SetTimer(HWND window, std::uintptr_t id, UINT periodMs, TIMERPROC
     }
     Timer* t = FindTimer(window, id);
     if (!t) {
-        timers.push_back(Timer{window, id});
-        t = &timers.back();
+        gQueue.timers.push_back(Timer{window, id});
+        t = &gQueue.timers.back();
     }
     t->period = std::max<std::uint64_t>(periodMs, 1);
     t->due = LogicalNow() + t->period;
-    t->startOrder = ++startCounter;
+    t->startOrder = ++gQueue.startCounter;
     t->running = true;
     TimersChanged();
     return id;
 }
 
 BOOL KillTimer(HWND window, std::uintptr_t id) {
-    for (auto it = timers.begin(); it != timers.end(); ++it) {
+    for (auto it = gQueue.timers.begin(); it != gQueue.timers.end(); ++it) {
         if (it->window == window && it->id == id && it->running) {
             it->running = false;
             TimersChanged();
             if (!it->tickWaiting) {
-                timers.erase(it);
+                gQueue.timers.erase(it);
             }
             return TRUE;
         }
@@ -466,62 +365,67 @@ DWORD GetTickCount() {
 }
 
 void ForgetWindowTimers(HWND window) {
-    std::erase_if(timers, [window](const Timer& t) { return t.window == window; });
+    std::erase_if(gQueue.timers, [window](const Timer& t) { return t.window == window; });
     TimersChanged();
-    ticks.erase_if([window](const MSG& m) { return m.hwnd == window; });
+    gQueue.ticks.erase_if([window](const MSG& m) { return m.hwnd == window; });
 }
 
 bool WaitingForInput() {
     return waitingForInput;
 }
 
-void WriteQueue(ImageWriter& out) {
-    posted.Write(out);
-    input.Write(out);
-    ticks.Write(out);
-    out.Value(static_cast<std::uint64_t>(timers.size()));
-    for (const Timer& t : timers) {
-        out.Value(t.window);
-        out.Value(t.id);
-        out.Value(t.period);
-        out.Value(t.due);
-        out.Value(t.startOrder);
-        out.Value(t.running);
-        out.Value(t.tickWaiting);
-    }
-    out.Value(startCounter);
-    out.Value(quitQueued);
+namespace {
+
+// Field by field: an image holds no padding, so the same queue gives the same bytes.
+void VisitMessage(ImageIo& io, MSG& m) {
+    io.Field(m.hwnd);
+    io.Field(m.message);
+    io.Field(m.wParam);
+    io.Field(m.lParam);
+    io.Field(m.time);
+    io.Field(m.pt);
+}
+static_assert(SizeAsVisited<MSG>(40), "MSG changed: VisitMessage must name each field");
+
+void VisitTimer(ImageIo& io, Timer& t) {
+    io.Field(t.window);
+    io.Field(t.id);
+    io.Field(t.period);
+    io.Field(t.due);
+    io.Field(t.startOrder);
+    io.Field(t.running);
+    io.Field(t.tickWaiting);
 }
 
-void ReadQueue(ImageReader& in) {
-    posted.Read(in);
-    input.Read(in);
-    ticks.Read(in);
-    constexpr std::size_t kWritten =
-        sizeof(HWND) + sizeof(std::uintptr_t) + 3 * sizeof(std::uint64_t) + 2 * sizeof(bool);
-    timers.resize(in.Count(kWritten, SIZE_MAX));
-    for (Timer& t : timers) {
-        t.window = in.Value<HWND>();
-        t.id = in.Value<std::uintptr_t>();
-        t.period = in.Value<std::uint64_t>();
-        t.due = in.Value<std::uint64_t>();
-        t.startOrder = in.Value<std::uint64_t>();
-        t.running = in.Value<bool>();
-        t.tickWaiting = in.Value<bool>();
-    }
-    startCounter = in.Value<std::uint64_t>();
-    quitQueued = in.Value<bool>();
+}  // namespace
+
+static_assert(SizeAsVisited<QueueState>(208),
+              "QueueState changed: VisitQueue and ForgetMessages must name each field");
+
+// Not in the image: whether the thread waits in the backend (the thread's own, as its stack
+// is), the scratch list of due timers, and the earliest due time, worked out again.
+void VisitQueue(ImageIo& io) {
+    io.Sequence(gQueue.posted, VisitMessage);
+    io.Sequence(gQueue.input, VisitMessage);
+    io.Sequence(gQueue.ticks, VisitMessage);
+    io.Sequence(gQueue.timers, VisitTimer);
+    io.Field(gQueue.startCounter);
+    io.Field(gQueue.quitQueued);
+}
+
+void QueueRestored() {
+    dueScratch.clear();
     TimersChanged();
 }
 
 void ForgetMessages() {
-    posted.clear();
-    input.clear();
-    ticks.clear();
-    timers.clear();
+    gQueue.posted.clear();
+    gQueue.input.clear();
+    gQueue.ticks.clear();
+    gQueue.timers.clear();
     dueScratch.clear();
-    startCounter = 0;
-    quitQueued = false;
+    gQueue.startCounter = 0;
+    gQueue.quitQueued = false;
     waitingForInput = false;
     TimersChanged();
 }

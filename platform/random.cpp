@@ -13,6 +13,7 @@ struct Generator {
     std::uint64_t state;
     std::uint64_t increment;  // odd: the stream
 };
+static_assert(SizeAsVisited<Generator>(16), "Generator changed: VisitRandom must name each field");
 
 constexpr std::uint32_t Step(Generator& g) {
     const std::uint64_t old = g.state;
@@ -44,10 +45,7 @@ std::uint32_t Random() {
     return Step(generator);
 }
 
-void WriteRandom(ImageWriter& out) {
-    out.Value(generator);
-}
-
-void ReadRandom(ImageReader& in) {
-    generator = in.Value<Generator>();
+void VisitRandom(ImageIo& io) {
+    io.Field(generator.state);
+    io.Field(generator.increment);
 }

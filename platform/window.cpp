@@ -5,6 +5,7 @@
 // messages sent to it, a control has no procedure.
 #include "platform/window.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/dialog_redraw.h"
@@ -14,15 +15,16 @@
 #include "platform/queue_hooks.h"
 #include "platform/window_table.h"
 
+namespace window_table {
+std::vector<WindowClass> gClasses;
+std::vector<std::unique_ptr<WindowRecord>> gRecordsById;
+}  // namespace window_table
+
+using window_table::gClasses;
+using window_table::gRecordsById;
+
 namespace {
 
-struct WindowClass {
-    std::wstring name;
-    WNDPROC procedure = nullptr;
-    HICON icon;
-};
-
-std::vector<WindowClass> classes;
 std::vector<WindowRecord*> liveRecords;
 
 // Window and dialog procedures running now, one inside another.
@@ -50,7 +52,7 @@ bool SameIgnoringCase(const std::wstring& a, LPCWSTR b) {
 }
 
 const WindowClass* FindClass(LPCWSTR name) {
-    for (const WindowClass& c : classes) {
+    for (const WindowClass& c : gClasses) {
         if (SameIgnoringCase(c.name, name)) {
             return &c;
         }
@@ -70,12 +72,6 @@ WindowRecord* DialogOf(WindowRecord* w) {
 }
 
 }  // namespace
-
-namespace window_table {
-std::vector<std::unique_ptr<WindowRecord>> gRecordsById;
-}  // namespace window_table
-
-using window_table::gRecordsById;
 
 const std::vector<WindowRecord*>& LiveWindows() {
     return liveRecords;
@@ -105,115 +101,81 @@ void ForgetWindows() {
     }
     liveRecords.clear();
     gRecordsById.clear();
-    classes.clear();
+    gClasses.clear();
     proceduresRunning = 0;
 }
 
 namespace {
 
-// A record's fields, its pixels among them; the id is the place it is written at.
-void WriteRecord(ImageWriter& out, const WindowRecord& w) {
-    out.Value(w.role);
-    out.Value(w.procedure);
-    out.Value(w.dialogProcedure);
-    out.Text(w.className);
-    out.Text(w.title);
-    out.Value(w.icon);
-    out.Value(w.style);
-    out.Value(w.visible);
-    out.Value(w.invalid);
-    out.Value(w.destroying);
-    out.Value(w.surface.width);
-    out.Value(w.surface.height);
-    out.Values(w.surface.pixels.data(), w.surface.pixels.size());
-    out.Value(w.owner);
-    out.Value(w.x);
-    out.Value(w.y);
-    out.Value(w.ended);
-    out.Value(w.result);
-    out.Value(w.itemKind);
-    out.Value(w.controlId);
-    out.Value(w.box);
-    out.Value(w.iconId);
+void VisitClass(ImageIo& io, WindowClass& c) {
+    io.Text(c.name);
+    io.Field(c.procedure);
+    io.Field(c.icon);
 }
+static_assert(SizeAsVisited<WindowClass>(48), "WindowClass changed: VisitClass must name it all");
 
-// Into the record as it is, so that its surface keeps its buffer when the size is the same.
-void ReadRecord(ImageReader& in, WindowRecord& w) {
-    w.role = in.Value<WindowRole>();
-    w.procedure = in.Value<WNDPROC>();
-    w.dialogProcedure = in.Value<DLGPROC>();
-    in.Text(&w.className);
-    in.Text(&w.title);
-    w.icon = in.Value<HICON>();
-    w.style = in.Value<DWORD>();
-    w.visible = in.Value<bool>();
-    w.invalid = in.Value<bool>();
-    w.destroying = in.Value<bool>();
-    w.surface.width = in.Value<int>();
-    w.surface.height = in.Value<int>();
-    in.Values(&w.surface.pixels, SIZE_MAX);
-    ShowSurface(w);
-    w.owner = in.Value<HWND>();
-    w.x = in.Value<int>();
-    w.y = in.Value<int>();
-    w.ended = in.Value<bool>();
-    w.result = in.Value<std::intptr_t>();
-    w.itemKind = in.Value<DialogItemKind>();
-    w.controlId = in.Value<int>();
-    w.box = in.Value<RECT>();
-    w.iconId = in.Value<int>();
+void VisitSurface(ImageIo& io, Surface& surface) {
+    io.Field(surface.width);
+    io.Field(surface.height);
+    io.Vector(surface.pixels);
 }
+static_assert(SizeAsVisited<Surface>(32), "Surface changed: VisitSurface must name each field");
+
+// A record's fields, its pixels among them; its id is the place it is at. At rest only
+// top-level windows are open: a dialog and its controls live inside the dialog's modal loop,
+// so every field of theirs is at its default.
+void VisitRecord(ImageIo& io, WindowRecord& w) {
+    io.Fixed(w.role, WindowRole::TopLevel);
+    io.Field(w.procedure);
+    io.Fixed(w.dialogProcedure, DLGPROC{nullptr});
+    io.Text(w.className);
+    io.Field(w.icon);
+    io.Text(w.title);
+    io.Field(w.style);
+    io.Field(w.visible);
+    io.Field(w.invalid);
+    io.Fixed(w.destroying, false);  // only while WM_DESTROY is sent, inside a procedure
+    VisitSurface(io, w.surface);
+    // framebuffer: the surface's view, taken again after a restore
+    io.Fixed(w.owner, HWND{});
+    io.Fixed(w.x, 0);
+    io.Fixed(w.y, 0);
+    io.Fixed(w.ended, false);
+    io.Fixed(w.result, std::intptr_t{0});
+    io.Fixed(w.itemKind, DialogItemKind::Static);
+    io.Fixed(w.controlId, -1);
+    io.Fixed(w.box, RECT{});
+    io.Fixed(w.iconId, 0);
+}
+static_assert(SizeAsVisited<WindowRecord>(208),
+              "WindowRecord changed: VisitRecord must name each field");
 
 }  // namespace
 
-void WriteWindows(ImageWriter& out) {
-    out.Value(static_cast<std::uint64_t>(classes.size()));
-    for (const WindowClass& c : classes) {
-        out.Text(c.name);
-        out.Value(c.procedure);
-        out.Value(c.icon);
-    }
+// Not in the image: the live records in creation order, which is the order of their ids.
+void VisitWindows(ImageIo& io) {
+    io.Sequence(gClasses, VisitClass);
     // Every id handed out, the destroyed ones as gaps: the next window gets the same id.
-    out.Value(static_cast<std::uint64_t>(gRecordsById.size()));
-    for (const auto& record : gRecordsById) {
-        out.Value(record != nullptr);
-        if (record) {
-            WriteRecord(out, *record);
-        }
-    }
-    out.Value(static_cast<std::uint64_t>(liveRecords.size()));
-    for (const WindowRecord* w : liveRecords) {
-        out.Value(w->id);
-    }
+    io.Sequence(gRecordsById, [](ImageIo& in, std::unique_ptr<WindowRecord>& record) {
+        in.Owned(record, VisitRecord);
+    });
+    io.Rest(proceduresRunning == 0);
 }
 
-void ReadWindows(ImageReader& in) {
-    classes.resize(in.Count(1, SIZE_MAX));
-    for (WindowClass& c : classes) {
-        in.Text(&c.name);
-        c.procedure = in.Value<WNDPROC>();
-        c.icon = in.Value<HICON>();
-    }
-    const std::size_t ids = in.Count(1, SIZE_MAX);
-    gRecordsById.resize(ids);
-    for (std::size_t i = 0; i < ids; ++i) {
-        auto& record = gRecordsById[i];
-        if (!in.Value<bool>()) {
-            record.reset();
-            continue;
-        }
-        if (!record) {
-            record = std::make_unique<WindowRecord>();
-        }
-        record->id = static_cast<std::uint32_t>(i + 1);
-        ReadRecord(in, *record);
-    }
+void WindowsRestored() {
     liveRecords.clear();
-    for (std::size_t n = in.Count(sizeof(std::uint32_t), SIZE_MAX); n > 0; --n) {
-        if (WindowRecord* w = FindWindowRecord(HWND(in.Value<std::uint32_t>()))) {
+    for (std::size_t i = 0; i < gRecordsById.size(); ++i) {
+        if (WindowRecord* w = gRecordsById[i].get()) {
+            w->id = static_cast<std::uint32_t>(i + 1);
+            ShowSurface(*w);
             liveRecords.push_back(w);
         }
     }
+}
+
+bool DialogOpen() {
+    return std::ranges::any_of(liveRecords,
+                               [](const WindowRecord* w) { return w->role == WindowRole::Dialog; });
 }
 
 void ValidateWindow(HWND window) {
@@ -227,9 +189,9 @@ WORD RegisterClassW(const WNDCLASSW* windowClass) {
         windowClass->lpszClassName[0] == 0 || FindClass(windowClass->lpszClassName)) {
         return 0;
     }
-    classes.push_back(
+    gClasses.push_back(
         WindowClass{windowClass->lpszClassName, windowClass->lpfnWndProc, windowClass->hIcon});
-    return static_cast<WORD>(classes.size());
+    return static_cast<WORD>(gClasses.size());
 }
 
 // The size and place asked for are ignored: every window gets the handheld's client area.

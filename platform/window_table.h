@@ -1,5 +1,6 @@
 // The window table shared by the window manager, the dialogs, the queue and the backend's
-// side of the core: every window's record, looked up by its handle. Not for the game.
+// side of the core: the classes, and every window's record, looked up by its handle. Not for
+// the game.
 //
 // Window ids are handed out from 1 upwards and never reused until ResetPlatform, so a stale
 // handle finds no record. Records of destroyed windows are dropped at once.
@@ -13,6 +14,12 @@
 #include "platform/pixels.h"
 #include "platform/resource_catalog.h"
 #include "platform/types.h"
+
+struct WindowClass {
+    std::wstring name;
+    WNDPROC procedure = nullptr;
+    HICON icon;
+};
 
 enum class WindowRole { TopLevel, Dialog, Control };
 
@@ -51,6 +58,8 @@ struct WindowRecord {
 constexpr std::uint32_t kOtherCopyWindowId = 0xFFFFFFFFu;
 
 namespace window_table {
+// The classes registered, in order (window.cpp).
+extern std::vector<WindowClass> gClasses;
 // Every record by id - 1; null once destroyed (window.cpp).
 extern std::vector<std::unique_ptr<WindowRecord>> gRecordsById;
 }  // namespace window_table
@@ -91,5 +100,7 @@ void RemoveWindowRecord(HWND window);
 void ForgetWindows();
 // A window or dialog procedure is running (the thread is inside a handler).
 bool ProcedureRunning();
+// A dialog is open: its modal loop is running.
+bool DialogOpen();
 // The window has been painted (BeginPaint).
 void ValidateWindow(HWND window);

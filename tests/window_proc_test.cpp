@@ -226,8 +226,7 @@ TEST_F(WindowProcTest, CloseGoesThroughTheDefaultProcedureAndEndsTheLoop) {
 }
 
 TEST_F(WindowProcTest, CreationBuildsTheLevelThatLevelGenerationGives) {
-    SeedRandom(11);
-    OpenMainWindow();
+    OpenMainWindow(11);
     const GameState created = game;
     game = GameState{};
     SeedRandom(11);

@@ -7,8 +7,9 @@
 #include "platform/inspect.h"
 #include "platform/resource_lookup.h"
 
-void OpenMainWindow() {
+void OpenMainWindow(std::uint64_t seed) {
     ResetPlatform();
+    SeedRandom(seed);
     game = GameState{};
     game.hInst = HINSTANCE(1);
     RegisterMainWindowClass();

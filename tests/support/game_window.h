@@ -11,9 +11,10 @@
 #include "platform/backend.h"
 #include "platform/platform.h"
 
-// Forgets the platform and the game record, then registers and creates the main window and
-// dispatches its first paint.
-void OpenMainWindow();
+// Forgets the platform and the game record, seeds the random generator, then registers and
+// creates the main window (which builds the first level from it) and dispatches its first
+// paint.
+void OpenMainWindow(std::uint64_t seed = 0);
 // Sends every message that is ready now to its window.
 void DispatchReady();
 // Taps the middle of the current screen's tap region of that name (GameTapRegions).
