@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/zstd_codec.h"
 #include "platform/toolkit/paced_loop.h"
+#include "platform/toolkit/script_feeder.h"
 
 namespace {
 
@@ -84,9 +85,24 @@ class JumpingClock final : public RealClock, public EventSource {
 
 constexpr UINT kStopMessage = WM_USER + 0x3F01;  // to no window: the end of a span
 
+// A replay that holds no input, only its length: the game plays on as the bench set it up.
+Script ReplayOfLength(std::uint64_t ms) {
+    Script script;
+    script.fileName = "bench-replay";
+    ScriptCommand& at = script.commands.emplace_back();
+    at.op = ScriptOp::At;
+    at.number = ms;
+    return script;
+}
+
 class PracticeBackend final : public Backend {
  public:
-    PracticeBackend() : loop_(clock_, clock_, nullptr, nullptr) { loop_.EnablePractice(codec_); }
+    // With replayMs, the loop plays a replay of that length.
+    explicit PracticeBackend(std::uint64_t replayMs = 0)
+        : replay_(ReplayOfLength(replayMs)),
+          loop_(clock_, clock_, nullptr, replayMs > 0 ? &replay_ : nullptr) {
+        loop_.EnablePractice(codec_);
+    }
 
     void WaitForInput(bool hasDeadline, std::uint64_t deadline) override {
         if (LogicalNow() >= until_ || (stopWhenRewound_ && clock_.rewound)) {
@@ -117,6 +133,7 @@ class PracticeBackend final : public Backend {
  private:
     JumpingClock clock_;
     ZstdCodec codec_;
+    ScriptFeeder replay_;
     PacedLoop loop_;
     std::uint64_t until_ = 0;
     bool stopWhenRewound_ = false;
@@ -151,6 +168,46 @@ void BM_RewindOneMinute(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RewindOneMinute)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A replay of level 3 at its busiest, sought: from the key to the composed picture of the
+// moment ten minutes on (the game played there at full speed from the present, keyframes kept
+// on the way), and of a kept keyframe's moment back (put back, nothing to play on).
+void BM_SeekReplay(benchmark::State& state) {
+    const bool back = state.range(0) != 0;
+    constexpr std::uint64_t kTenMinutes = 10 * 60 * 1000;
+    std::vector<std::uint32_t> picture(static_cast<std::size_t>(kClientWidth) * kClientHeight);
+    for (auto _ : state) {
+        state.PauseTiming();
+        PlayIntoLevel3();
+        std::optional<PracticeBackend> backend;
+        backend.emplace(kTenMinutes + 120'000);
+        InstallBackend(&*backend);
+        backend->Play(1000);
+        std::uint64_t target = LogicalNow() + kTenMinutes;
+        if (back) {
+            backend->Loop().SeekTo(target);
+            backend->Play(UINT64_MAX / 2, true);
+            target = *backend->Loop().History()->StartOf(LogicalNow() - kTenMinutes / 2);
+        }
+        state.ResumeTiming();
+        backend->Loop().SeekTo(target);
+        backend->Play(UINT64_MAX / 2, true);
+        ComposeScreen(picture.data());
+        state.PauseTiming();
+        if (LogicalNow() != target) {
+            state.SkipWithError("the seek did not land on its moment");
+        }
+        InstallBackend(nullptr);
+        backend.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SeekReplay)
+    ->ArgName("back")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 std::size_t ResidentBytes() {
     std::ifstream statm("/proc/self/statm");

@@ -147,6 +147,10 @@ PacedLoop::RealWait PacedLoop::WaitRealTime(std::uint64_t logicalTarget, bool ho
         if (hostActions && JumpAsked() && MachineAtRest()) {
             return RealWait::RewindAsked;
         }
+        if (!hostActions && JumpAsked() && pacer_.PausedFor(PauseReason::Player)) {
+            // A jump acts once the game's pause is over: paused, it would never be.
+            pacer_.StepTo(logicalTarget);
+        }
         TakeStep();
         const std::optional<std::uint64_t> wait = pacer_.WaitUntil(logicalTarget);
         if (wait && *wait == 0) {

@@ -66,8 +66,6 @@ constexpr std::uint64_t kReadoutLingerMs = 2000;
 constexpr std::uint64_t kLongestStepMs = 10000;
 // The speeds of slow motion, each press the next: a game millisecond takes this many real ones.
 constexpr int kSlowdowns[] = {1, 2, 4};
-// How many practice points can be kept at once.
-constexpr int kPracticePoints = 4;
 
 // The system's side: what the loop waits on.
 class EventSource {
@@ -139,8 +137,12 @@ class PacedLoop {
     // where it stands (or from where the seek asked for before goes).
     void SeekTo(std::uint64_t target);
     void SeekBy(std::int64_t ms);
-    // The readout is to show for a moment (a press on the picture of a replay).
+    // The readout is to show for a moment.
     void ShowReadoutAWhile();
+    // A press on the picture at a client pixel, in a replay (false otherwise: the press is the
+    // game's): on the readout's timeline it seeks to the moment there; elsewhere it shows the
+    // readout.
+    bool PressInReplay(int x, int y);
 
     // Whether the picture should carry the sign of a paused game: paused by the player, or
     // because the window lost the focus.

@@ -65,6 +65,20 @@ void PacedLoop::ShowReadoutAWhile() {
     }
 }
 
+bool PacedLoop::PressInReplay(int x, int y) {
+    if (!replay_ || !history_) {
+        return false;
+    }
+    const std::optional<PracticeReadout> readout = Readout();
+    const std::optional<std::uint64_t> at = readout ? TimelineTimeAt(*readout, x, y) : std::nullopt;
+    if (at) {
+        SeekTo(*at);
+    } else {
+        ShowReadoutAWhile();
+    }
+    return true;
+}
+
 void PacedLoop::TogglePause() {
     if (!history_) {
         return;

@@ -2,6 +2,9 @@
 // are the page's numbers 0, 1 and 2 as well; the page's numbers go on in this order.
 #pragma once
 
+// How many practice points can be kept at once: the slots 0 to 3.
+constexpr int kPracticePoints = 4;
+
 enum class PracticeTool {
     Pause,           // pause, and go on
     Step,            // while paused: on to the next instant the picture changes
