@@ -1,14 +1,6 @@
 #include "platform/desktop/default_keys.h"
 
-namespace {
-
-// The practice tools' keys, by their scancodes.
-constexpr int kScancodeN = 17;
-constexpr int kScancodeP = 19;
-constexpr int kScancodeBackspace = 42;
-constexpr int kScancodePause = 72;
-
-}  // namespace
+#include "platform/toolkit/practice_keys.h"
 
 std::optional<UINT> GameKeyOfButton(int button) {
     switch (button) {
@@ -27,31 +19,13 @@ std::optional<UINT> GameKeyOfButton(int button) {
     }
 }
 
+// The toolkit's one table: scancodes are the USB usages it knows keys by.
 std::optional<PracticeTool> PracticeToolOfScancode(int scancode) {
-    switch (scancode) {
-        case kScancodeP:
-        case kScancodePause:
-            return PracticeTool::Pause;
-        case kScancodeN:
-            return PracticeTool::Step;
-        case kScancodeBackspace:
-            return PracticeTool::Rewind;
-        default:
-            return std::nullopt;
-    }
+    return PracticeToolOfKeyPlace(scancode);
 }
 
 std::optional<PracticeTool> PracticeToolOfButton(int button) {
-    switch (button) {
-        case kPadStart:
-            return PracticeTool::Pause;
-        case kPadRightShoulder:
-            return PracticeTool::Step;
-        case kPadLeftShoulder:
-            return PracticeTool::Rewind;
-        default:
-            return std::nullopt;
-    }
+    return PracticeToolOfPadButton(button);
 }
 
 bool IsBackButton(int button) {

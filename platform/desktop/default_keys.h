@@ -28,7 +28,7 @@ std::optional<UINT> GameKeyOfButton(int button);
 // The buttons that mean "back" in a menu: the east button and Back.
 bool IsBackButton(int button);
 
-// The practice tool a key (P and Pause, N, Backspace, by their place) or a controller button
-// (Start, the right and the left shoulder) stands for unless the settings say otherwise.
+// The practice tool a key (by its place) or a controller button stands for unless the settings
+// say otherwise: the toolkit's table (platform/toolkit/practice_keys.h).
 std::optional<PracticeTool> PracticeToolOfScancode(int scancode);
 std::optional<PracticeTool> PracticeToolOfButton(int button);

@@ -27,6 +27,9 @@ constexpr BoundList kKeyLists[] = {
     {"keys", "step", CodeKind::Key, [](Settings& s) -> std::vector<int>& { return s.toolKeys[1]; }},
     {"keys", "rewind", CodeKind::Key,
      [](Settings& s) -> std::vector<int>& { return s.toolKeys[2]; }},
+    {"keys", "retry", CodeKind::Key,
+     [](Settings& s) -> std::vector<int>& { return s.toolKeys[3]; }},
+    {"keys", "slow", CodeKind::Key, [](Settings& s) -> std::vector<int>& { return s.toolKeys[4]; }},
 };
 
 using Codes = std::vector<int>;
@@ -42,6 +45,10 @@ constexpr BoundList kButtonLists[] = {
      [](Settings& s) -> Codes& { return s.toolButtons[1]; }},
     {"controller", "rewind", CodeKind::Button,
      [](Settings& s) -> Codes& { return s.toolButtons[2]; }},
+    {"controller", "retry", CodeKind::Button,
+     [](Settings& s) -> Codes& { return s.toolButtons[3]; }},
+    {"controller", "slow", CodeKind::Button,
+     [](Settings& s) -> Codes& { return s.toolButtons[4]; }},
 };
 
 // A fault on a line: the file is ignored.
@@ -393,7 +400,8 @@ std::string SettingsText(const Settings& settings) {
         "# Fuselark's settings, written by the game when one is changed in its window.\n"
         "# The command line wins over them. Keys are scancode names (the key's place on\n"
         "# the keyboard, whatever the layout); the game's add to the arrows and Enter, the\n"
-        "# practice tools' (pause, step, rewind) replace their own. A name with a ',' in it\n"
+        "# practice tools' (pause, step, rewind, retry, slow) replace their own; Shift with\n"
+        "# the step or the rewind key is its other step or rewind. A name with a ',' in it\n"
         "# stands in double quotes, a key without a name as its number.\n";
     for (const char* section : kSections) {
         text += std::string("\n[") + section + "]\n";
@@ -404,7 +412,7 @@ std::string SettingsText(const Settings& settings) {
             text += "display = " + std::to_string(settings.display) + "\n";
             text += std::string("pause-when-unfocused = ") +
                     (settings.pauseWhenUnfocused ? "yes" : "no") + "\n";
-            text += "# the practice tools (pause, single step, rewind), as --practice\n";
+            text += "# the practice tools (steps, rewinds, slow motion, points), as --practice\n";
             text += std::string("practice = ") + (settings.practice ? "yes" : "no") + "\n";
             text += "# no: the menus answer only taps, as on the handheld\n";
             text += std::string("menu-keys = ") + (settings.menuKeys ? "yes" : "no") + "\n";

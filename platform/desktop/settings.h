@@ -37,9 +37,10 @@ constexpr std::array<UINT, kGameKeyCount> kGameKeys = {VK_LEFT, VK_UP, VK_RIGHT,
                                                        VK_RETURN};
 
 // The practice tools, in the order of the file's lines.
-constexpr int kPracticeToolCount = 3;
+constexpr int kPracticeToolCount = 5;
 constexpr std::array<PracticeTool, kPracticeToolCount> kPracticeTools = {
-    PracticeTool::Pause, PracticeTool::Step, PracticeTool::Rewind};
+    PracticeTool::Pause, PracticeTool::Step, PracticeTool::Rewind, PracticeTool::BackToLifeLost,
+    PracticeTool::SlowMotion};
 
 struct Settings {
     int scale = 0;  // 0: the largest that fits, at most 3

@@ -12,10 +12,12 @@ constexpr OptionInfo kOptions[] = {
      "write the game's input to FILE as a script (a FILE that cannot be written ends the start "
      "before the window opens)"},
     {OptionId::Replay, "--replay", 0, "FILE", OptionGroup::Window,
-     "play the input of a recorded script back in the window"},
+     "play the input of a recorded script back in the window, with the practice tools and a "
+     "timeline of the whole recording to seek to any moment of it"},
     {OptionId::Practice, "--practice", 0, "", OptionGroup::Window,
-     "turn on the practice tools: pause, single step and rewind (keys below; also "
-     "'practice = yes' in the settings)"},
+     "turn on the practice tools: pause, steps, rewinds, slow motion and practice points, with "
+     "the game time and a timeline over the picture (keys below; also 'practice = yes' in the "
+     "settings, or Ctrl+P during a game)"},
     {OptionId::Headless, "--headless", 0, "", OptionGroup::Headless,
      "run with no window, at full speed on the logical clock"},
     {OptionId::Script, "--script", 0, "FILE", OptionGroup::Headless,
@@ -52,12 +54,30 @@ constexpr KeyInfo kKeys[] = {
     {"Ctrl+Q",
      "close the window, as its close button (or SIGTERM, SIGINT, SIGHUP) does, at once "
      "whatever the game is doing"},
+    {"Ctrl+P", "turn the practice tools on, or off, during a game, from that moment"},
     {"P, Pause; controller Start", "with the practice tools: pause the game, and go on"},
     {"N; controller right shoulder",
+     "with the practice tools: while paused, run the game on to the next instant at which the "
+     "picture changes (held: one step after another)"},
+    {"Shift+N",
      "with the practice tools: while paused, run the game on to the next instant something "
-     "happens (held: one step after another)"},
+     "falls due (a timer's tick, the end of one of the game's pauses)"},
     {"Backspace; controller left shoulder",
      "with the practice tools: go back 5 seconds of game time (held: further back)"},
+    {"Shift+Backspace", "with the practice tools: go back 1 second (held: further back)"},
+    {"R; controller Y (north)",
+     "with the practice tools: go back to 2 seconds before the last life lost (again: the one "
+     "before)"},
+    {"S; controller X (west)",
+     "with the practice tools: slow motion, half speed, a quarter, and full speed again"},
+    {"Shift+1 to Shift+4; controller left stick press",
+     "with the practice tools: keep the present as practice point 1 to 4 (the stick: 1)"},
+    {"1 to 4; controller right stick press",
+     "with the practice tools: back (or on) to practice point 1 to 4 (the stick: 1)"},
+    {"Left, Right; controller d-pad left, right",
+     "in a replay: seek 5 seconds back or on (with Shift: a minute)"},
+    {"Home, End", "in a replay: seek to its start or its end"},
+    {"Mouse on the timeline", "in a replay: seek to the moment under it"},
 };
 
 }  // namespace

@@ -8,7 +8,8 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options)
       loop_(realClock_, *this, options.recorder, options.replay),
       frame_(static_cast<size_t>(kClientWidth) * kClientHeight) {
     raiseEvent_ = SDL_RegisterEvents(1);
-    if (options.practice) {
+    // A replay has the tools always: it is sought with them.
+    if (options.practice || options.replay) {
         loop_.EnablePractice(keyframeCodec_);
     }
     // A replay plays the recorded input only: the player's keys are not the menus'.

@@ -21,6 +21,7 @@
 #include "platform/toolkit/host_overlay.h"
 #include "platform/toolkit/input_recorder.h"
 #include "platform/toolkit/paced_loop.h"
+#include "platform/toolkit/practice_controls.h"
 #include "platform/toolkit/script_feeder.h"
 
 struct SdlBackendOptions {
@@ -68,7 +69,7 @@ class SdlBackend final : public Backend, private EventSource {
     // The loop's event source.
     void TakeEvents() override {
         PumpEvents();
-        RepeatHeldTools();
+        practice_.RepeatHeld(SDL_GetTicks64());
         PresentIfDue();
     }
     void WaitForEvent(std::optional<std::uint64_t> timeoutMs) override {
@@ -90,11 +91,9 @@ class SdlBackend final : public Backend, private EventSource {
     void StylusUp();
     void ControllerButton(SDL_GameControllerButton button, bool down);
     // The practice tools' keys and buttons: whether the event was one of them.
-    bool PracticeKeyDown(PracticeTool tool, bool repeat);
-    void PracticeKeyUp(PracticeTool tool);
-    // A held step or rewind acts again while held.
-    void RepeatHeldTools();
-    std::optional<std::uint64_t> MsUntilHeldRepeat() const;
+    bool PracticeKey(bool down, const SDL_Keysym& key, bool repeat);
+    // Ctrl+P: the practice tools on or off during a game.
+    void TogglePractice();
 
     // sdl_window.cpp: the window itself.
     void OpenWindow(const std::string& title);
@@ -123,6 +122,8 @@ class SdlBackend final : public Backend, private EventSource {
     SdlRealClock realClock_;
     ZstdCodec keyframeCodec_;
     PacedLoop loop_;
+    PracticeControls practice_{loop_};
+    bool swallowSwitchUp_ = false;  // the P of Ctrl+P is let go
 
     HWND mainWindow_;
     SDL_Window* window_ = nullptr;
@@ -153,12 +154,4 @@ class SdlBackend final : public Backend, private EventSource {
     WindowState shown_;  // as it is, or was when it closed
     bool minimized_ = false;
     bool focused_ = true;
-
-    // A step or rewind key held down: when it acts again.
-    struct HeldTool {
-        bool held = false;
-        std::uint64_t nextMs = 0;
-    };
-    HeldTool heldStep_;
-    HeldTool heldRewind_;
 };

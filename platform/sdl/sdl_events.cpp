@@ -7,6 +7,7 @@
 #include "platform/sdl/scaling.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_backend_private.h"
+#include "platform/toolkit/practice_controls.h"
 #include "platform/window.h"
 
 // Asking the system for its events is a handful of system calls (the display's connection, the
@@ -93,9 +94,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
             }
             break;
         case SDL_KEYDOWN: {
-            if (std::optional<PracticeTool> tool =
-                    options_.settings.PracticeToolOfScancode(event.key.keysym.scancode);
-                tool && PracticeKeyDown(*tool, event.key.repeat != 0)) {
+            if (PracticeKey(true, event.key.keysym, event.key.repeat != 0)) {
                 break;
             }
             KeyMeaning meaning = MeaningOfKeyDown(event.key.keysym.sym, event.key.keysym.scancode,
@@ -125,10 +124,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
             break;
         }
         case SDL_KEYUP: {
-            if (std::optional<PracticeTool> tool =
-                    options_.settings.PracticeToolOfScancode(event.key.keysym.scancode);
-                tool && loop_.PracticeEnabled()) {
-                PracticeKeyUp(*tool);
+            if (PracticeKey(false, event.key.keysym, false)) {
                 break;
             }
             std::optional<UINT> vk = options_.settings.GameKeyOfScancode(event.key.keysym.scancode);
@@ -160,20 +156,16 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP:
-            if (std::optional<PracticeTool> tool = options_.settings.PracticeToolOfButton(
-                    static_cast<SDL_GameControllerButton>(event.cbutton.button));
-                tool && loop_.PracticeEnabled()) {
-                if (event.type == SDL_CONTROLLERBUTTONDOWN) {
-                    PracticeKeyDown(*tool, false);
-                } else {
-                    PracticeKeyUp(*tool);
-                }
+        case SDL_CONTROLLERBUTTONUP: {
+            const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
+            if (practice_.PadButton(event.type == SDL_CONTROLLERBUTTONDOWN, button,
+                                    options_.settings.PracticeToolOfButton(button),
+                                    SDL_GetTicks64())) {
                 break;
             }
-            ControllerButton(static_cast<SDL_GameControllerButton>(event.cbutton.button),
-                             event.type == SDL_CONTROLLERBUTTONDOWN);
+            ControllerButton(button, event.type == SDL_CONTROLLERBUTTONDOWN);
             break;
+        }
         default:
             break;
     }
@@ -236,65 +228,38 @@ void SdlBackend::UpdatePause() {
     dirty_ = true;  // the paused sign comes or goes
 }
 
-namespace {
-
-// A held step or rewind acts again after the first delay, then every period.
-struct HeldRepeat {
-    std::uint64_t firstMs;
-    std::uint64_t everyMs;
-};
-constexpr HeldRepeat kHeldStep = {300, 50};
-constexpr HeldRepeat kHeldRewind = {400, 250};
-
-}  // namespace
-
-bool SdlBackend::PracticeKeyDown(PracticeTool tool, bool repeat) {
-    if (!loop_.PracticeEnabled()) {
-        return false;
-    }
-    if (repeat) {
-        return true;  // a held key acts again by its own measure (RepeatHeldTools)
-    }
-    loop_.Use(tool);
-    const std::uint64_t now = SDL_GetTicks64();
-    if (tool == PracticeTool::Step) {
-        heldStep_ = {true, now + kHeldStep.firstMs};
-    } else if (tool == PracticeTool::Rewind) {
-        heldRewind_ = {true, now + kHeldRewind.firstMs};
-    }
-    return true;
-}
-
-void SdlBackend::PracticeKeyUp(PracticeTool tool) {
-    if (tool == PracticeTool::Step) {
-        heldStep_.held = false;
-    } else if (tool == PracticeTool::Rewind) {
-        heldRewind_.held = false;
-    }
-}
-
-void SdlBackend::RepeatHeldTools() {
-    const std::uint64_t now = SDL_GetTicks64();
-    if (heldStep_.held && now >= heldStep_.nextMs) {
-        loop_.Step();
-        heldStep_.nextMs = now + kHeldStep.everyMs;
-    }
-    if (heldRewind_.held && now >= heldRewind_.nextMs) {
-        loop_.Rewind();
-        heldRewind_.nextMs = now + kHeldRewind.everyMs;
-    }
-}
-
-std::optional<std::uint64_t> SdlBackend::MsUntilHeldRepeat() const {
-    std::optional<std::uint64_t> soonest;
-    const std::uint64_t now = SDL_GetTicks64();
-    for (const HeldTool* tool : {&heldStep_, &heldRewind_}) {
-        if (tool->held) {
-            const std::uint64_t wait = tool->nextMs > now ? tool->nextMs - now : 0;
-            soonest = soonest ? std::min(*soonest, wait) : wait;
+bool SdlBackend::PracticeKey(bool down, const SDL_Keysym& key, bool repeat) {
+    const int usage = static_cast<int>(key.scancode);  // scancodes are USB usages
+    if (down && IsPracticeSwitch(usage, (key.mod & KMOD_CTRL) != 0)) {
+        if (!repeat) {
+            TogglePractice();
         }
+        swallowSwitchUp_ = true;
+        return true;
     }
-    return soonest;
+    if (!down && swallowSwitchUp_ && PracticeToolOfScancode(key.scancode) == PracticeTool::Pause) {
+        swallowSwitchUp_ = false;
+        return true;
+    }
+    if ((key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) {
+        return false;  // the window's own keys, or the game's
+    }
+    return practice_.Key(down, usage, options_.settings.PracticeToolOfScancode(key.scancode),
+                         (key.mod & KMOD_SHIFT) != 0, repeat, SDL_GetTicks64());
+}
+
+// Turned on, the tools start from this moment of the game; a replay keeps them.
+void SdlBackend::TogglePractice() {
+    if (options_.replay) {
+        return;
+    }
+    if (loop_.PracticeEnabled()) {
+        loop_.DisablePractice();
+    } else {
+        loop_.EnablePractice(keyframeCodec_);
+    }
+    practice_.LetGoOfAll();
+    dirty_ = true;
 }
 
 // The d-pad and the south button are game keys; the back buttons work the menus (and quit
@@ -320,6 +285,9 @@ void SdlBackend::StylusDown(int windowX, int windowY) {
     std::optional<POINT> p = WindowToClient(windowX, windowY, ww, wh, dw, dh);
     if (!p) {
         return;  // on the bars
+    }
+    if (loop_.PressInReplay(p->x, p->y)) {
+        return;  // a replay's timeline, not the game's
     }
     stylusDown_ = true;
     stylusIsFinger_ = false;

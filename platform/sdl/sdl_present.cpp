@@ -26,7 +26,8 @@ std::optional<std::uint64_t> SdlBackend::MsUntilPresent() const {
 std::optional<std::uint64_t> SdlBackend::Sooner(std::optional<std::uint64_t> a) const {
     std::optional<std::uint64_t> soonest = a;
     for (std::optional<std::uint64_t> b :
-         {MsUntilPresent(), MsUntilHeldRepeat(), loop_.MsUntilOverlayChanges()}) {
+         {MsUntilPresent(), practice_.MsUntilRepeat(SDL_GetTicks64()),
+          loop_.MsUntilOverlayChanges()}) {
         if (b) {
             soonest = soonest ? std::min(*soonest, *b) : *b;
         }

@@ -1,0 +1,35 @@
+// One host's keys and buttons of the practice tools (practice_keys.h), handed to its paced loop.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/toolkit/practice_keys.h"
+
+class PacedLoop;
+
+// One host's keys and buttons of the tools, handed to its loop: a press acts, a held step or
+// rewind acts again at its pace, and in a replay its keys seek. `bound` is the tool the host's
+// settings give a key or button (a host without settings: the table's).
+class PracticeControls {
+ public:
+    explicit PracticeControls(PacedLoop& loop) : loop_(loop) {}
+
+    // A key pressed (or its repeat) or let go; true when it was the tools' (nothing of it
+    // goes to the game). Off, the tools take no key.
+    bool Key(bool down, int usage, std::optional<PracticeTool> bound, bool shift, bool repeat,
+             std::uint64_t nowMs);
+    bool PadButton(bool down, int button, std::optional<PracticeTool> bound, std::uint64_t nowMs);
+    // A tool's button of the host's own (a page's), pressed or let go.
+    void Button(bool down, PracticeAction action, std::uint64_t nowMs);
+    // The held tools due to act again by now act.
+    void RepeatHeld(std::uint64_t nowMs);
+    std::optional<std::uint64_t> MsUntilRepeat(std::uint64_t nowMs) const {
+        return held_.MsUntilDue(nowMs);
+    }
+    void LetGoOfAll() { held_.ReleaseAll(); }
+
+ private:
+    PacedLoop& loop_;
+    HeldTools held_;
+};
