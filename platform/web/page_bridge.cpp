@@ -166,12 +166,19 @@ EMSCRIPTEN_KEEPALIVE void WebPractice(int on) {
     }
 }
 
-// One of the practice tools: 0 pause (and go on), 1 step, 2 rewind.
-EMSCRIPTEN_KEEPALIVE void WebTool(int tool) {
+// A button of the practice tools pressed (down 1) or let go (0): the tool by its number
+// (practice_tool.h), and for a point its slot.
+EMSCRIPTEN_KEEPALIVE void WebToolButton(int down, int tool, int slot) {
     WebBackend* backend = RunningBackend();
-    if (backend && tool >= 0 && tool <= 2) {
-        backend->UseTool(static_cast<PracticeTool>(tool));
+    if (backend && tool >= 0 && tool <= static_cast<int>(PracticeTool::GoToPoint)) {
+        backend->ToolButton(down != 0, {static_cast<PracticeTool>(tool), slot});
     }
+}
+
+// A key pressed or let go, by its place (its USB usage): 1 when the practice tools took it.
+EMSCRIPTEN_KEEPALIVE int WebPracticeKey(int down, int usage, int shift, int repeat) {
+    WebBackend* backend = RunningBackend();
+    return backend && backend->PracticeKey(down != 0, usage, shift != 0, repeat != 0) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void WebPageVisible(int visible) {

@@ -21,9 +21,15 @@ WebBackend::WebBackend(InputRecorder* recorder, ScriptFeeder* replay, bool menuK
 
 void WebBackend::WaitForEvent(std::optional<std::uint64_t> timeoutMs) {
     RequestFrameIfDrawn();
-    // The page is asked for a frame again when the overlay changes by itself.
-    const std::optional<std::uint64_t> overlay = loop_.MsUntilOverlayChanges();
-    WaitForPage(overlay && (!timeoutMs || *overlay < *timeoutMs) ? overlay : timeoutMs);
+    // The page is asked for a frame again when the overlay changes by itself, and a held tool
+    // acts again in its time.
+    for (const std::optional<std::uint64_t> soon :
+         {loop_.MsUntilOverlayChanges(), practice_.MsUntilRepeat(clock_.NowMs())}) {
+        if (soon && (!timeoutMs || *soon < *timeoutMs)) {
+            timeoutMs = soon;
+        }
+    }
+    WaitForPage(timeoutMs);
 }
 
 void WebBackend::RequestFrameIfDrawn() {
@@ -36,6 +42,10 @@ void WebBackend::RequestFrameIfDrawn() {
 
 void WebBackend::StylusDown(int x, int y, std::uint64_t ageMs) {
     if (stylusDown_ || x < 0 || y < 0 || x >= kClientWidth || y >= kClientHeight) {
+        return;
+    }
+    if (loop_.PressInReplay(x, y)) {
+        WakeGame();  // a replay's timeline, not the game's
         return;
     }
     stylusDown_ = true;
@@ -64,9 +74,17 @@ void WebBackend::SetPractice(bool on) {
     WakeGame();
 }
 
-void WebBackend::UseTool(PracticeTool tool) {
-    loop_.Use(tool);
+void WebBackend::ToolButton(bool down, PracticeAction action) {
+    practice_.Button(down, action, clock_.NowMs());
     WakeGame();
+}
+
+bool WebBackend::PracticeKey(bool down, int usage, bool shift, bool repeat) {
+    if (!practice_.Key(down, usage, PracticeToolOfKeyPlace(usage), shift, repeat, clock_.NowMs())) {
+        return false;
+    }
+    WakeGame();
+    return true;
 }
 
 void WebBackend::PageVisible(bool visible) {

@@ -15,6 +15,7 @@
 #include "platform/toolkit/input_recorder.h"
 #include "platform/toolkit/menu_keys.h"
 #include "platform/toolkit/paced_loop.h"
+#include "platform/toolkit/practice_controls.h"
 #include "platform/toolkit/script_feeder.h"
 #include "platform/web/page_codec.h"
 
@@ -43,9 +44,11 @@ class WebBackend final : public Backend, private EventSource {
     void Key(const PlayerKey& key, std::uint64_t ageMs);
     void PageVisible(bool visible);
 
-    // The practice tools: the page's switch, and its buttons and keys for them.
+    // The practice tools: the page's switch (a replay keeps them on), its buttons, pressed and
+    // let go, and a key by its place (practice_keys.h): whether the tools took it.
     void SetPractice(bool on);
-    void UseTool(PracticeTool tool);
+    void ToolButton(bool down, PracticeAction action);
+    bool PracticeKey(bool down, int usage, bool shift, bool repeat);
 
     // The picture to show as RGBA bytes, kClientWidth x kClientHeight, composed afresh when
     // something was drawn since the last call; null when nothing changed.
@@ -53,7 +56,7 @@ class WebBackend final : public Backend, private EventSource {
 
  private:
     // The loop's event source: the page's events come by themselves, between two waits.
-    void TakeEvents() override {}
+    void TakeEvents() override { practice_.RepeatHeld(clock_.NowMs()); }
     void WaitForEvent(std::optional<std::uint64_t> timeoutMs) override;
     void TakeScreenshot() override {}  // the page has no screenshot key
     void OverlayChanged() override { ShowWholeFrame(); }
@@ -73,6 +76,7 @@ class WebBackend final : public Backend, private EventSource {
     PageClock clock_;
     PageCodec keyframeCodec_;
     PacedLoop loop_;
+    PracticeControls practice_{loop_};
     bool stylusDown_ = false;
     LPARAM lastPress_ = 0;
     std::uint64_t shownChanges_ = 0;  // ScreenChanges() at the last frame

@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
     ResetPlatform();
     InstallBackend(&backend);
     runningBackend = &backend;
-    if (options.practice) {
+    // A replay has the tools always: it is sought with them.
+    if (options.practice || replay) {
         backend.SetPractice(true);
     }
     if (PageHidden()) {

@@ -1,7 +1,9 @@
 // Controllers, through the Gamepad API, with the desktop's mapping (the standard layout's
 // buttons): the d-pad and the left stick are the arrows, the south button Enter, the east
 // button and Back the menus' way back (in play: quit, asked twice); with the practice tools
-// on, Start pauses, the right shoulder steps and the left one goes back. Controllers come and
+// on, Start pauses, the right shoulder steps and the left one goes back, North goes back to
+// before the life lost, West is slow motion, the left stick's press keeps the practice point
+// and the right one's goes to it. Controllers come and
 // go at any time; each change of what they hold comes to the program as a key of the player's
 // in its turn, as the keyboard's do, and is recorded as the key it is. What several hold at
 // once counts as held.
@@ -19,6 +21,10 @@ const kInputs = {
   pause: (pad) => Held(pad, 9),
   step: (pad) => Held(pad, 5),
   rewind: (pad) => Held(pad, 4),
+  retry: (pad) => Held(pad, 3),
+  slow: (pad) => Held(pad, 2),
+  mark: (pad) => Held(pad, 10),
+  tomark: (pad) => Held(pad, 11),
 };
 
 function Held(pad, button) {

@@ -4,8 +4,9 @@
 // pad for touch screens is page/thumb_pad.js.
 // `?seed=N` seeds the game and `?replay=FILE` plays a recording kept beside the page
 // (page/replay.js). What the page tells the player is in page/notice.js, what the player can
-// do besides playing in page/controls.js. The practice tools (pause, step, rewind) have a
-// switch and buttons among the page's controls and keys of their own; the rewind's keyframes
+// do besides playing in page/controls.js. The practice tools have a switch and buttons among
+// the page's controls and keys of their own (the program's table:
+// platform/toolkit/practice_keys.h, which knows a key by its place); the rewind's keyframes
 // are kept by page/keyframes.js.
 import {PlayAgain, SaveRecording} from "./controls.js";
 import {DropKeyframe, KeepKeyframe, KeyframeBytes, TakeKeyframe} from "./keyframes.js";
@@ -21,13 +22,29 @@ const kHeight = 294;
 const kGameKeys =
     {ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28, Enter: 0x0d, Escape: 0x1b};
 const kRecordingPath = "/recording.scn";
-// The practice tools' numbers in the program, their keys, and how a held key or button acts
-// again: after a first delay, then every period (none: once a press).
+// The practice tools' buttons: each tool's number in the program (practice_tool.h), and for a
+// practice point its slot. Held, a button acts again at the tool's pace (the program's).
 const kTools = {
-  pause: {number: 0, key: "p", repeat: null},
-  step: {number: 1, key: "n", repeat: {firstMs: 300, everyMs: 50}},
-  rewind: {number: 2, key: "Backspace", repeat: {firstMs: 400, everyMs: 250}},
+  pause: {number: 0},
+  step: {number: 1},
+  rewind: {number: 2},
+  retry: {number: 5},
+  slow: {number: 6},
+  mark: {number: 7, slot: 0},
+  tomark: {number: 8, slot: 0},
 };
+// Where a key sits, by its USB usage, as the program knows the practice tools' keys: from the
+// page's key codes, which name the place too.
+const kUsages = {Backspace: 42, Pause: 72, Home: 74, End: 77, ArrowRight: 79, ArrowLeft: 80};
+function UsageOf(code) {
+  if (/^Key[A-Z]$/.test(code)) {
+    return 4 + code.charCodeAt(3) - 65;
+  }
+  if (/^Digit[0-9]$/.test(code)) {
+    return code === "Digit0" ? 39 : 30 + code.charCodeAt(5) - 49;
+  }
+  return kUsages[code];
+}
 const kPracticeSetting = "fuselark.practice";
 const kPadSetting = "fuselark.pad";
 
@@ -163,6 +180,8 @@ function OnTouchStart(event) {
   }
 }
 
+// A replay has the practice tools whatever the switch says: it is sought with them.
+const replaying = new URLSearchParams(location.search).has("replay");
 // The practice tools: on from the switch (kept for the next visit) or `?practice=1`.
 let practice = new URLSearchParams(location.search).get("practice") === "1" ||
                localStorage.getItem(kPracticeSetting) === "yes";
@@ -184,30 +203,28 @@ function TogglePractice() {
   }
 }
 
-function UseTool(name) {
-  if (running && practice) {
-    Module._WebTool(kTools[name].number);
+// A tool's button pressed or let go: held, it acts again at the tool's own pace.
+const held = new Set();  // tool names
+function PressTool(name, down) {
+  if (running && (practice || replaying)) {
+    Module._WebToolButton(down ? 1 : 0, kTools[name].number, kTools[name].slot ?? 0);
   }
 }
 
-// A tool's key or button held down acts again at the tool's own pace.
-const held = new Map();  // tool name: its timer
 function HoldTool(name) {
-  UseTool(name);
-  const repeat = kTools[name].repeat;
-  if (!repeat || held.has(name)) {
-    return;
-  }
-  const again = () => {
-    UseTool(name);
-    held.set(name, setTimeout(again, repeat.everyMs));
-  };
-  held.set(name, setTimeout(again, repeat.firstMs));
+  held.add(name);
+  PressTool(name, true);
 }
 
 function LetGoOfTool(name) {
-  clearTimeout(held.get(name));
-  held.delete(name);
+  if (held.delete(name)) {
+    PressTool(name, false);
+  }
+}
+
+function UseTool(name) {
+  PressTool(name, true);
+  PressTool(name, false);
 }
 
 // The game and its tools take the keys while the canvas or the page itself has the keyboard;
@@ -219,25 +236,23 @@ function GameHasKeyboard() {
          focused === document.documentElement;
 }
 
-// Whether the key is one of the practice tools' (then it is theirs, never the game's).
+// Whether the key is one of the practice tools' (then it is theirs, never the game's): the
+// program says, by the key's place. Off, the tools take none (a replay has them always).
+const toolKeysHeld = new Set();  // the places of the keys the tools took the press of
 function OnToolKey(event) {
-  if (!practice || event.altKey || event.ctrlKey || event.metaKey) {
+  const usage = UsageOf(event.code);
+  if (!running || usage === undefined || event.altKey || event.ctrlKey || event.metaKey) {
     return false;
   }
-  const name = Object.keys(kTools).find((tool) => kTools[tool].key === event.key ||
-                                                  kTools[tool].key === event.key.toLowerCase());
-  if (name === undefined) {
+  const down = event.type === "keydown";
+  if (down ? !GameHasKeyboard() : !toolKeysHeld.has(usage)) {
     return false;
   }
-  if (event.type === "keyup") {
-    event.preventDefault();
-    LetGoOfTool(name);
-  } else if (GameHasKeyboard()) {
-    event.preventDefault();
-    if (!event.repeat) {
-      HoldTool(name);
-    }
+  if (!Module._WebPracticeKey(down ? 1 : 0, usage, event.shiftKey ? 1 : 0, event.repeat ? 1 : 0)) {
+    return false;
   }
+  event.preventDefault();
+  down ? toolKeysHeld.add(usage) : toolKeysHeld.delete(usage);
   return true;
 }
 
@@ -260,9 +275,15 @@ function OnKey(event) {
 
 // A key held while the page loses the keyboard is let go.
 function ReleaseKeys() {
-  for (const name of held.keys()) {
+  for (const name of [...held]) {
     LetGoOfTool(name);
   }
+  for (const usage of toolKeysHeld) {
+    if (running) {
+      Module._WebPracticeKey(0, usage, 0, 0);
+    }
+  }
+  toolKeysHeld.clear();
   for (const key of keysHeld) {
     if (running) {
       Module._WebKey(0, key, 0, 0);
@@ -422,14 +443,21 @@ padSwitch.addEventListener("click", (event) => {
     GiveGameTheKeyboard();
   }
 });
+const kArrowUsages = {0x25: kUsages.ArrowLeft, 0x27: kUsages.ArrowRight};
 WatchGamepads({
   Key: (down, key, ageMs) => {
-    if (running) {
-      Module._WebKey(down ? 1 : 0, key, ageMs, 1);
+    if (!running) {
+      return;
     }
+    // A replay's d-pad seeks, as its arrow keys do.
+    if (replaying && key in kArrowUsages) {
+      Module._WebPracticeKey(down ? 1 : 0, kArrowUsages[key], 0, 0);
+      return;
+    }
+    Module._WebKey(down ? 1 : 0, key, ageMs, 1);
   },
   Tool: (name, down) => (down ? HoldTool(name) : LetGoOfTool(name)),
-  Practice: () => practice,
+  Practice: () => practice || replaying,
 });
 Layout();
 FitOnNewPixelRatio();
