@@ -89,9 +89,10 @@ constexpr UINT kStopMessage = WM_USER + 0x3F01;  // to no window: the end of a s
 Script ReplayOfLength(std::uint64_t ms) {
     Script script;
     script.fileName = "bench-replay";
-    ScriptCommand& at = script.commands.emplace_back();
+    ScriptCommand at;
     at.op = ScriptOp::At;
     at.number = ms;
+    script.commands.push_back(at);
     return script;
 }
 
