@@ -53,7 +53,11 @@ function Room(safe) {
 }
 
 // The controls' size laid out in rows at most `width` wide; none when one of them is wider.
+// Measured at the page's corner: placed further right, as the last layout may have left them,
+// they would wrap within what is left of the page to their right.
 function ControlsSize(controls, width) {
+  controls.style.left = "0px";
+  controls.style.top = "0px";
   controls.style.maxWidth = `${Math.max(0, width)}px`;
   const size = {width: controls.offsetWidth, height: controls.offsetHeight};
   return controls.scrollWidth <= Math.max(0, width) ? size : null;
