@@ -2,6 +2,7 @@
 // picture, and its messages turned into WindowEvents. Calls the real system: includes no
 // header of the game's platform (system_window.h says why).
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <windows.h>
 
@@ -81,6 +82,24 @@ int UsageOfScanCode(int scan) {
         default:
             return 0;
     }
+}
+
+// The window a console's Ctrl+C or Ctrl+Break, or its closing, closes as its close button
+// does: the game ends through its own close and its recording ends whole.
+std::atomic<HWND> gCloseOnConsoleEvent{nullptr};
+
+BOOL WINAPI ConsoleEvent(DWORD event) {
+    HWND window = gCloseOnConsoleEvent.load();
+    if (window == nullptr) {
+        return FALSE;  // no game to close: the system's way, the program ends
+    }
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    if (event == CTRL_CLOSE_EVENT) {
+        // The system ends the program once this returns: the game is given the time it needs.
+        constexpr DWORD kGraceMs = 4000;
+        Sleep(kGraceMs);
+    }
+    return TRUE;
 }
 
 RECT WorkAreaOf(HWND window, const POINT* at) {
@@ -231,6 +250,13 @@ struct SystemWindow::Parts {
         switch (message) {
             case WM_CLOSE:
                 Simple(WindowEvent::Kind::Close);
+                return 0;
+            case WM_ENDSESSION:
+                // The user logs off or the system shuts down: closed as by the close button,
+                // the game given the moments it takes.
+                if (wParam != 0) {
+                    Simple(WindowEvent::Kind::Close);
+                }
                 return 0;
             case WM_PAINT: {
                 PAINTSTRUCT paint;
@@ -425,6 +451,8 @@ bool SystemWindow::Open(const WindowSpec& spec, std::string* error) {
         return false;
     }
     parts.Layout();
+    gCloseOnConsoleEvent.store(parts.window);
+    SetConsoleCtrlHandler(&ConsoleEvent, TRUE);
     if (spec.fullscreen) {
         ToggleFullscreen();
     }
@@ -435,6 +463,7 @@ bool SystemWindow::Open(const WindowSpec& spec, std::string* error) {
 
 void SystemWindow::Close() {
     if (parts_->window != nullptr) {
+        gCloseOnConsoleEvent.store(nullptr);
         SetWindowLongPtrW(parts_->window, GWLP_USERDATA, 0);
         DestroyWindow(parts_->window);
         parts_->window = nullptr;
