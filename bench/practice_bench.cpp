@@ -16,6 +16,7 @@
 #include "platform/sdl/zstd_codec.h"
 #include "platform/toolkit/paced_loop.h"
 #include "platform/toolkit/script_feeder.h"
+#include "platform/win32/zlib_codec.h"
 
 namespace {
 
@@ -98,11 +99,12 @@ Script ReplayOfLength(std::uint64_t ms) {
 
 class PracticeBackend final : public Backend {
  public:
-    // With replayMs, the loop plays a replay of that length.
-    explicit PracticeBackend(std::uint64_t replayMs = 0)
+    // With replayMs, the loop plays a replay of that length. The keyframes are packed by the
+    // Linux edition's codec unless another is given.
+    explicit PracticeBackend(std::uint64_t replayMs = 0, KeyframeCodec* codec = nullptr)
         : replay_(ReplayOfLength(replayMs)),
           loop_(clock_, clock_, nullptr, replayMs > 0 ? &replay_ : nullptr) {
-        loop_.EnablePractice(codec_);
+        loop_.EnablePractice(codec != nullptr ? *codec : codec_);
     }
 
     void WaitForInput(bool hasDeadline, std::uint64_t deadline) override {
@@ -220,13 +222,17 @@ std::size_t ResidentBytes() {
 
 // Ten minutes of level 3 with the practice tools on: the bytes the history holds, and what the
 // process's resident size grew by (the machine itself and the game were there before).
+// Ten minutes of level 3 with the tools on, the keyframes packed by the Linux edition's codec
+// (zstd) or the Windows edition's (zlib).
+template <typename Codec>
 void BM_HistoryOfTenMinutes(benchmark::State& state) {
     std::size_t kept = 0;
     std::size_t grown = 0;
     std::size_t keyframes = 0;
     for (auto _ : state) {
         PlayIntoLevel3();
-        PracticeBackend backend;
+        Codec codec;
+        PracticeBackend backend(0, &codec);
         InstallBackend(&backend);
         const std::size_t before = ResidentBytes();
         backend.Play(10 * 60 * 1000);
@@ -239,6 +245,7 @@ void BM_HistoryOfTenMinutes(benchmark::State& state) {
     state.counters["resident_growth_MB"] = static_cast<double>(grown) / 1e6;
     state.counters["keyframes"] = static_cast<double>(keyframes);
 }
-BENCHMARK(BM_HistoryOfTenMinutes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_TEMPLATE(BM_HistoryOfTenMinutes, ZstdCodec)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_TEMPLATE(BM_HistoryOfTenMinutes, ZlibCodec)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
