@@ -59,6 +59,7 @@ struct WindowEvent {
     bool repeat = false;  // a held key's repeat
     bool alt = false;
     bool ctrl = false;
+    bool shift = false;
     PadButton button = PadButton::South;  // PadDown, PadUp
     bool on = false;                      // Focus, Shown
 };

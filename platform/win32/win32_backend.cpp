@@ -11,20 +11,13 @@
 #include "platform/png/png_loader.h"
 #include "platform/toolkit/host_overlay.h"
 #include "platform/toolkit/menu_keys.h"
+#include "platform/toolkit/practice_keys.h"
 #include "platform/window.h"
 
 namespace {
 
 // The least time between two presents: the display's refresh.
 constexpr std::uint64_t kRefreshMs = 16;
-
-// A held step or rewind acts again after the first delay, then every period.
-struct HeldRepeat {
-    std::uint64_t firstMs;
-    std::uint64_t everyMs;
-};
-constexpr HeldRepeat kHeldStep = {300, 50};
-constexpr HeldRepeat kHeldRewind = {400, 250};
 
 // The virtual key a key reaches the game as: the system's, but for the window's own F11 and
 // F12 and keys without one.
@@ -43,7 +36,7 @@ Win32Backend::Win32Backend(const Win32BackendOptions& options)
     : options_(options),
       loop_(realClock_, *this, options.recorder, options.replay),
       frame_(static_cast<std::size_t>(kClientWidth) * kClientHeight) {
-    if (options.practice) {
+    if (options.practice || options.replay != nullptr) {
         loop_.EnablePractice(keyframeCodec_);
     }
     // A replay plays the recorded input only: the player's keys are not the menus'.
@@ -140,7 +133,7 @@ void Win32Backend::TakeEvents() {
     for (const WindowEvent& event : events_) {
         Handle(event);
     }
-    RepeatHeldTools();
+    practice_.RepeatHeld(SystemNowMs());
     PresentIfDue();
 }
 
@@ -159,7 +152,8 @@ void Win32Backend::Handle(const WindowEvent& event) {
             loop_.QueueClose();
             break;
         case WindowEvent::Kind::StylusDown:
-            if (!stylusDown_) {
+            if (!stylusDown_ &&
+                !loop_.PressInReplay(event.x, event.y)) {  // not a replay's timeline
                 stylusDown_ = true;
                 lastPress_ = MAKELPARAM(static_cast<WORD>(event.x), static_cast<WORD>(event.y));
                 loop_.QueueInput(WM_LBUTTONDOWN, MK_LBUTTON, lastPress_);
@@ -200,8 +194,7 @@ void Win32Backend::Handle(const WindowEvent& event) {
 
 void Win32Backend::KeyDown(const WindowEvent& event) {
     const Settings& settings = options_.settings;
-    if (std::optional<PracticeTool> tool = settings.PracticeToolOfScancode(event.scancode);
-        tool && PracticeKeyDown(*tool, event.repeat)) {
+    if (PracticeKey(true, event)) {
         return;
     }
     constexpr unsigned kF11 = 0x7A;
@@ -239,9 +232,7 @@ void Win32Backend::KeyDown(const WindowEvent& event) {
 
 void Win32Backend::KeyUp(const WindowEvent& event) {
     const Settings& settings = options_.settings;
-    if (std::optional<PracticeTool> tool = settings.PracticeToolOfScancode(event.scancode);
-        tool && loop_.PracticeEnabled()) {
-        PracticeKeyUp(*tool);
+    if (PracticeKey(false, event)) {
         return;
     }
     std::optional<UINT> vk = settings.GameKeyOfScancode(event.scancode);
@@ -260,13 +251,8 @@ void Win32Backend::KeyUp(const WindowEvent& event) {
 void Win32Backend::PadButtonChanged(PadButton pad, bool down) {
     // The desktop's numbers of the buttons (default_keys.h), which the settings name.
     const int button = static_cast<int>(pad);
-    if (std::optional<PracticeTool> tool = options_.settings.PracticeToolOfButton(button);
-        tool && loop_.PracticeEnabled()) {
-        if (down) {
-            PracticeKeyDown(*tool, false);
-        } else {
-            PracticeKeyUp(*tool);
-        }
+    if (practice_.PadButton(down, button, options_.settings.PracticeToolOfButton(button),
+                            SystemNowMs())) {
         return;
     }
     // The d-pad and the south button are game keys; the back buttons work the menus (and quit
@@ -278,41 +264,41 @@ void Win32Backend::PadButtonChanged(PadButton pad, bool down) {
     }
 }
 
-bool Win32Backend::PracticeKeyDown(PracticeTool tool, bool repeat) {
-    if (!loop_.PracticeEnabled()) {
-        return false;
+// The practice tools' keys (practice_keys.h), and Ctrl+P turning them on or off: whether the
+// key was theirs.
+bool Win32Backend::PracticeKey(bool down, const WindowEvent& event) {
+    if (down && IsPracticeSwitch(event.scancode, event.ctrl)) {
+        if (!event.repeat) {
+            TogglePractice();
+        }
+        swallowSwitchUp_ = true;
+        return true;
     }
-    if (repeat) {
-        return true;  // a held key acts again by its own measure (RepeatHeldTools)
+    if (!down && swallowSwitchUp_ &&
+        PracticeToolOfScancode(event.scancode) == PracticeTool::Pause) {
+        swallowSwitchUp_ = false;
+        return true;
     }
-    loop_.Use(tool);
-    const std::uint64_t now = SystemNowMs();
-    if (tool == PracticeTool::Step) {
-        heldStep_ = {true, now + kHeldStep.firstMs};
-    } else if (tool == PracticeTool::Rewind) {
-        heldRewind_ = {true, now + kHeldRewind.firstMs};
+    if (event.ctrl || event.alt) {
+        return false;  // the window's own keys, or the game's
     }
-    return true;
+    return practice_.Key(down, event.scancode,
+                         options_.settings.PracticeToolOfScancode(event.scancode), event.shift,
+                         event.repeat, SystemNowMs());
 }
 
-void Win32Backend::PracticeKeyUp(PracticeTool tool) {
-    if (tool == PracticeTool::Step) {
-        heldStep_.held = false;
-    } else if (tool == PracticeTool::Rewind) {
-        heldRewind_.held = false;
+// Turned on, the tools start from this moment of the game; a replay keeps them.
+void Win32Backend::TogglePractice() {
+    if (options_.replay != nullptr) {
+        return;
     }
-}
-
-void Win32Backend::RepeatHeldTools() {
-    const std::uint64_t now = SystemNowMs();
-    if (heldStep_.held && now >= heldStep_.nextMs) {
-        loop_.Step();
-        heldStep_.nextMs = now + kHeldStep.everyMs;
+    if (loop_.PracticeEnabled()) {
+        loop_.DisablePractice();
+    } else {
+        loop_.EnablePractice(keyframeCodec_);
     }
-    if (heldRewind_.held && now >= heldRewind_.nextMs) {
-        loop_.Rewind();
-        heldRewind_.nextMs = now + kHeldRewind.everyMs;
-    }
+    practice_.LetGoOfAll();
+    dirty_ = true;
 }
 
 // The clock stops while the window is minimized, and, when asked for, while another window
@@ -347,10 +333,8 @@ std::optional<std::uint64_t> Win32Backend::MsUntilSomething() const {
     if (std::optional<std::uint64_t> overlay = loop_.MsUntilOverlayChanges()) {
         consider(now + *overlay);
     }
-    for (const HeldTool* tool : {&heldStep_, &heldRewind_}) {
-        if (tool->held) {
-            consider(tool->nextMs);
-        }
+    if (std::optional<std::uint64_t> repeat = practice_.MsUntilRepeat(now)) {
+        consider(now + *repeat);
     }
     return soonest;
 }

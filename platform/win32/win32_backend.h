@@ -15,6 +15,7 @@
 #include "platform/toolkit/host_overlay.h"
 #include "platform/toolkit/input_recorder.h"
 #include "platform/toolkit/paced_loop.h"
+#include "platform/toolkit/practice_controls.h"
 #include "platform/toolkit/script_feeder.h"
 #include "platform/win32/system_window.h"
 #include "platform/win32/zlib_codec.h"
@@ -71,9 +72,8 @@ class Win32Backend final : public Backend, private EventSource {
     void KeyDown(const WindowEvent& event);
     void KeyUp(const WindowEvent& event);
     void PadButtonChanged(PadButton button, bool down);
-    bool PracticeKeyDown(PracticeTool tool, bool repeat);
-    void PracticeKeyUp(PracticeTool tool);
-    void RepeatHeldTools();
+    bool PracticeKey(bool down, const WindowEvent& event);
+    void TogglePractice();
     void UpdatePause();
     void NoteWindowState();
     void ShowTitle();
@@ -105,10 +105,6 @@ class Win32Backend final : public Backend, private EventSource {
     LPARAM lastPress_ = 0;
     bool swallowReturnUp_ = false;
 
-    struct HeldTool {
-        bool held = false;
-        std::uint64_t nextMs = 0;
-    };
-    HeldTool heldStep_;
-    HeldTool heldRewind_;
+    PracticeControls practice_{loop_};
+    bool swallowSwitchUp_ = false;  // Ctrl+P's release is the switch's
 };

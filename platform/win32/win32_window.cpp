@@ -232,6 +232,7 @@ struct SystemWindow::Parts {
         event.repeat = down && (lParam & (1 << 30)) != 0;
         event.alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
         event.ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+        event.shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
         events.push_back(event);
     }
 
