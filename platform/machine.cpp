@@ -77,9 +77,14 @@ void CaptureMachine(MachineImage* image) {
     const char* failed = nullptr;
     ImageIo measure = ImageIo::Measuring();
     VisitParts(measure, &failed);
-    // Only what the image grows by is filled before it is written: its room is kept from one
-    // capture to the next.
-    image->resize(sizeof(ImageHeader) + measure.Done());
+    // Only what the image grows by is filled before it is written. Its room is kept from one
+    // capture to the next, and grown as a vector grows, to twice what it needs, so that the
+    // next capture, a little larger, finds room.
+    const std::size_t size = sizeof(ImageHeader) + measure.Done();
+    if (image->capacity() < size) {
+        image->reserve(2 * size);
+    }
+    image->resize(size);
     ImageIo out = ImageIo::Writing(image->data() + sizeof(ImageHeader), measure.Done());
     VisitParts(out, &failed);
     ImageHeader header = ThisRun(image->size());
