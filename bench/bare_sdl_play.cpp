@@ -4,7 +4,9 @@
 // graphics card; it wakes at the periods of level 1's timers (the enemies' 11 ms, the contact
 // check's 25 ms and the turns' 110 ms), each time moves a 20 x 20 square in a 240 x 294 picture,
 // and shows the picture scaled up twice, whole rows at a time, at most once a display refresh
-// and only when it changed, until it is closed.
+// and only when it changed, until it is closed. The left and right arrows move a white square at
+// the picture's top right 2 pixels that way at once: the yardstick for the time an arrow takes to
+// be answered on the window (input_delay.sh).
 #include <SDL2/SDL.h>
 #include <algorithm>
 #include <cstdint>
@@ -31,6 +33,19 @@ void MoveSquare(std::vector<std::uint32_t>& picture, int& step) {
     fill(step, 0x0066FF66u);
     ++step;
     fill(step, 0x00CC2222u);
+}
+
+// The player's square, 10 pixels wide, moved along the top rows of the right-hand columns, where
+// the other square never comes.
+constexpr int kPlayerLeft = kWidth - 18;
+void MovePlayer(std::vector<std::uint32_t>& picture, int& x, int by) {
+    for (int row = 0; row < 10; ++row) {
+        std::fill_n(&picture[static_cast<std::size_t>(row) * kWidth + x], 10, 0x0066FF66u);
+    }
+    x = std::clamp(x + by, kPlayerLeft, kWidth - 10);
+    for (int row = 0; row < 10; ++row) {
+        std::fill_n(&picture[static_cast<std::size_t>(row) * kWidth + x], 10, 0x00FFFFFFu);
+    }
 }
 
 // Each picture row widened pixel by pixel into the surface and copied for the row below it.
@@ -75,6 +90,8 @@ int main() {
     }
     std::vector<std::uint32_t> picture(static_cast<std::size_t>(kWidth) * kHeight, 0x0066FF66u);
     int step = 0;
+    int playerX = kPlayerLeft;
+    MovePlayer(picture, playerX, 0);
     const std::uint64_t start = SDL_GetTicks64();
     std::uint64_t due[std::size(kPeriods)];
     for (std::size_t i = 0; i < std::size(kPeriods); ++i) {
@@ -104,8 +121,16 @@ int main() {
         }
         SDL_Event event;
         const int wait = static_cast<int>(next > now ? next - now : 0);
-        if (SDL_WaitEventTimeout(&event, wait) && event.type == SDL_QUIT) {
+        if (!SDL_WaitEventTimeout(&event, wait)) {
+            continue;
+        }
+        if (event.type == SDL_QUIT) {
             break;
+        }
+        if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
+            (event.key.keysym.sym == SDLK_LEFT || event.key.keysym.sym == SDLK_RIGHT)) {
+            MovePlayer(picture, playerX, event.key.keysym.sym == SDLK_LEFT ? -2 : 2);
+            changed = true;
         }
     }
     SDL_DestroyWindow(window);

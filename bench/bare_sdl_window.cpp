@@ -1,7 +1,8 @@
 // The least an SDL program does to show a window of the game's size: the yardstick for the
-// window edition's start-up, resident size and idle CPU (desktop_vs_bare_sdl.sh). It opens a
-// 480 x 588 window titled "Fuselark", fills it black through its own surface and waits for
-// events until it is closed.
+// window edition's start-up, resident size and idle CPU (desktop_vs_bare_sdl.sh), and for the
+// time a tap takes to be answered on the window (input_delay.sh). It opens a 480 x 588 window
+// titled "Fuselark", fills it black through its own surface and waits for events until it is
+// closed; each press of the left mouse button fills it with the other of two colours at once.
 #include <SDL2/SDL.h>
 #include <cstdio>
 
@@ -23,7 +24,13 @@ int main() {
     SDL_FillRect(surface, nullptr, 0);
     SDL_UpdateWindowSurface(window);
     SDL_Event event;
+    Uint32 colour = 0;
     while (SDL_WaitEvent(&event) && event.type != SDL_QUIT) {
+        if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
+            colour = colour == 0 ? SDL_MapRGB(surface->format, 0xFF, 0xD0, 0xE0) : 0;
+            SDL_FillRect(surface, nullptr, colour);
+            SDL_UpdateWindowSurface(window);
+        }
     }
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -70,7 +70,9 @@ class SdlBackend final : public Backend, private EventSource {
     void TakeEvents() override {
         PumpEvents();
         practice_.RepeatHeld(SDL_GetTicks64());
-        PresentIfDue();
+        if (!loop_.InputWaiting()) {  // the picture that answers it comes first
+            PresentIfDue();
+        }
     }
     void WaitForEvent(std::optional<std::uint64_t> timeoutMs) override {
         WaitEvent(Sooner(timeoutMs));

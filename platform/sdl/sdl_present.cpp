@@ -13,14 +13,30 @@
 #include "platform/toolkit/host_overlay.h"
 #include "platform/window.h"
 
+namespace {
+
+// A present falls due while a timer of the game's is about to: by at most this much, the
+// picture waits for the timer's tick and shows what it drew (a step of the player a frame
+// sooner), rather than show what is about to change.
+constexpr std::uint64_t kTickWaitMs = 2;
+
+}  // namespace
+
 std::optional<std::uint64_t> SdlBackend::MsUntilPresent() const {
     if (!window_ || loop_.Pacer().PausedFor(PauseReason::Hidden) ||
         (!dirty_ && ScreenChanges() == shownChanges_ && loop_.Overlay() == shownOverlay_)) {
         return std::nullopt;
     }
-    std::uint64_t now = SDL_GetTicks64();
-    std::uint64_t due = lastPresentMs_ + refreshMs_;
-    return due > now ? due - now : 0;
+    const std::uint64_t now = SDL_GetTicks64();
+    const std::uint64_t due = lastPresentMs_ + refreshMs_;
+    if (due > now) {
+        return due - now;
+    }
+    const std::optional<std::uint64_t> tick = loop_.MsUntilDue();
+    if (tick && *tick <= kTickWaitMs && now < due + kTickWaitMs) {
+        return due + kTickWaitMs - now;  // the tick comes first, and the present after it
+    }
+    return 0;
 }
 
 std::optional<std::uint64_t> SdlBackend::Sooner(std::optional<std::uint64_t> a) const {

@@ -8,7 +8,7 @@ std::uint64_t ClockPacer::RealNow() const {
     return Paused() ? pausedAt_ : real_.NowMs();
 }
 
-std::uint64_t ClockPacer::Reached() {
+std::uint64_t ClockPacer::Reached() const {
     const std::uint64_t real = RealNow();
     const std::int64_t reached =
         base_ +
@@ -67,7 +67,7 @@ void ClockPacer::JumpTo(std::uint64_t now) {
     base_ += static_cast<std::int64_t>(now) - static_cast<std::int64_t>(Reached());
 }
 
-std::optional<std::uint64_t> ClockPacer::WaitUntil(std::uint64_t target) {
+std::optional<std::uint64_t> ClockPacer::WaitUntil(std::uint64_t target) const {
     if (Reached() >= target) {
         return 0;
     }

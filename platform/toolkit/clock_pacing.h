@@ -37,7 +37,7 @@ class ClockPacer {
 
     // The logical time the real clock has reached: real time since the start, less the time
     // spent paused and the time dropped.
-    std::uint64_t Reached();
+    std::uint64_t Reached() const;
 
     void Pause(PauseReason reason = PauseReason::Hidden);
     void Resume(PauseReason reason = PauseReason::Hidden);
@@ -68,7 +68,7 @@ class ClockPacer {
 
     // How long to wait in the system (real milliseconds) until Reached() gets to `target`: 0
     // once it has, none (wait for an event) while paused.
-    std::optional<std::uint64_t> WaitUntil(std::uint64_t target);
+    std::optional<std::uint64_t> WaitUntil(std::uint64_t target) const;
 
  private:
     // The real clock as the logical one counts it: stopped while paused.

@@ -18,7 +18,8 @@
 //   wait, ends at once, so that the program ends within moments in every state.
 // - The player's keys and buttons (QueueKey) take their turn as any input; with the menu keys
 //   on, each is routed by them (menu_keys.h) when its turn comes: at a wait, where a menu may
-//   take it, or at the end of a pause, where it is the game's.
+//   take it, or at the end of a pause, where it is the game's. No picture is shown while an
+//   input waits for its turn at a wait (InputWaiting): what shows next is the game's answer.
 // - In a replay the player's input is ignored; the script's input enters by the same rules
 //   as headless, at real speed; the window's own actions (screenshot, close) still act.
 // - A screenshot is taken the moment it is asked for: in the middle of one of the game's
@@ -180,6 +181,11 @@ class PacedLoop {
     // An input waits for its turn at the game's wait: the picture shown now would be the one
     // before it.
     bool InputWaiting() const;
+    // In how many real milliseconds the game wakes by itself (its next timer, the end of its
+    // pause); none while nothing is due or the clock is paused.
+    std::optional<std::uint64_t> MsUntilDue() const {
+        return nextDue_ ? pacer_.WaitUntil(*nextDue_) : std::nullopt;
+    }
 
     ClockPacer& Pacer() { return pacer_; }
     const ClockPacer& Pacer() const { return pacer_; }
