@@ -29,8 +29,8 @@ constexpr std::uint64_t kNotAtRestMagic = 0x5453524E;  // "NRST"
 // What makes an image this run's: the magic, where this very procedure was loaded (which
 // differs from run to run and program to program), the record's size and the image's length.
 struct ImageHeader {
-    std::uint64_t magic = kImageMagic;  // 64 bits: the header has no padding
-    const void* program = nullptr;
+    std::uint64_t magic = kImageMagic;  // all 64 bits: the header has no padding
+    std::uint64_t program = 0;          // an address, on 32-bit builds too
     std::uint64_t recordSize = 0;
     std::uint64_t length = 0;
 };
@@ -38,7 +38,7 @@ static_assert(std::has_unique_object_representations_v<ImageHeader>);
 
 ImageHeader ThisRun(std::uint64_t length) {
     ImageHeader header;
-    header.program = reinterpret_cast<const void*>(&CaptureMachine);
+    header.program = reinterpret_cast<std::uintptr_t>(&CaptureMachine);
     header.recordSize = GameRecord().size;
     header.length = length;
     return header;

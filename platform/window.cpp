@@ -174,8 +174,8 @@ void WindowsRestored() {
 }
 
 bool DialogOpen() {
-    return std::ranges::any_of(liveRecords,
-                               [](const WindowRecord* w) { return w->role == WindowRole::Dialog; });
+    return std::any_of(liveRecords.begin(), liveRecords.end(),
+                       [](const WindowRecord* w) { return w->role == WindowRole::Dialog; });
 }
 
 void ValidateWindow(HWND window) {
