@@ -1,12 +1,10 @@
-// The desktop backend's picture: presenting at most once per refresh, and screenshots.
+// The desktop backend's picture: presenting at most once per refresh, and where screenshots go.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <filesystem>
 #include <string>
 
-#include "platform/png/png_loader.h"
+#include "platform/desktop/screenshots.h"
 #include "platform/sdl/pictures_dir.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_backend_private.h"
@@ -81,22 +79,5 @@ void SdlBackend::TakeScreenshot() {
     if (folder.empty()) {
         folder = PicturesDir();
     }
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    char stamp[32];
-    std::time_t t = std::time(nullptr);
-    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", std::localtime(&t));
-    std::string path = folder + "/fuselark-" + stamp + ".png";
-    for (int n = 2; std::filesystem::exists(path, error); ++n) {
-        path = folder + "/fuselark-" + stamp + "-" + std::to_string(n) + ".png";
-    }
-    ComposeScreen(frame_.data());
-    std::string message;
-    if (WritePngOnDemand(path, frame_.data(), kClientWidth, kClientHeight, &message)) {
-        std::printf("Screenshot saved to %s (game time %llu ms)\n", path.c_str(),
-                    static_cast<unsigned long long>(LogicalNow()));
-        std::fflush(stdout);
-    } else {
-        std::fprintf(stderr, "fuselark: screenshot not saved: %s\n", message.c_str());
-    }
+    SaveScreenshot(folder, '/', frame_.data());
 }

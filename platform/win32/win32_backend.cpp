@@ -4,11 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
-#include <filesystem>
 
 #include "platform/desktop/default_keys.h"
-#include "platform/png/png_loader.h"
+#include "platform/desktop/screenshots.h"
 #include "platform/toolkit/host_overlay.h"
 #include "platform/toolkit/menu_keys.h"
 #include "platform/toolkit/practice_keys.h"
@@ -356,26 +354,8 @@ void Win32Backend::PresentIfDue() {
 }
 
 void Win32Backend::TakeScreenshot() {
-    std::string folder = options_.settings.screenshotFolder.empty()
-                             ? PicturesFolder()
-                             : options_.settings.screenshotFolder;
-    const std::filesystem::path dir(std::u8string(folder.begin(), folder.end()));
-    std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    char stamp[32];
-    const std::time_t t = std::time(nullptr);
-    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", std::localtime(&t));
-    std::string path = folder + "\\fuselark-" + stamp + ".png";
-    for (int n = 2; std::filesystem::exists(std::u8string(path.begin(), path.end()), error); ++n) {
-        path = folder + "\\fuselark-" + stamp + "-" + std::to_string(n) + ".png";
-    }
-    ComposeScreen(frame_.data());
-    std::string message;
-    if (WritePngOnDemand(path, frame_.data(), kClientWidth, kClientHeight, &message)) {
-        std::printf("Screenshot saved to %s (game time %llu ms)\n", path.c_str(),
-                    static_cast<unsigned long long>(LogicalNow()));
-        std::fflush(stdout);
-    } else {
-        std::fprintf(stderr, "fuselark: screenshot not saved: %s\n", message.c_str());
-    }
+    const std::string folder = options_.settings.screenshotFolder.empty()
+                                   ? PicturesFolder()
+                                   : options_.settings.screenshotFolder;
+    SaveScreenshot(folder, '\\', frame_.data());
 }
