@@ -100,18 +100,8 @@ int RunDesktop(const DesktopOptions& options) {
     int status = 0;
     std::optional<bool> raisedOtherCopy;
     {
-        SdlBackendOptions backendOptions;
-        // The command line wins over the settings file.
-        backendOptions.scale = options.scale > 0 ? options.scale : loaded.settings.scale;
-        backendOptions.fullscreen = options.fullscreen || loaded.settings.fullscreen;
-        backendOptions.settings = loaded.settings;
-        backendOptions.recorder = options.record.empty() ? nullptr : &recorder;
-        backendOptions.recordPath = options.record;
-        backendOptions.seed = seed;
-        backendOptions.replay = replay ? &*replay : nullptr;
-        backendOptions.practice = options.practice || loaded.settings.practice;
-        backendOptions.menuKeys = loaded.settings.menuKeys;
-        backendOptions.keeper = &keeper;
+        const SdlBackendOptions backendOptions =
+            WindowBackendOptionsFor(options, loaded.settings, seed, recorder, replay, keeper);
         SdlBackend backend(backendOptions);
         ResetPlatform();
         InstallBackend(&backend);

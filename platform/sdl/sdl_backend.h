@@ -13,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/desktop/settings.h"
 #include "platform/desktop/settings_keeper.h"
+#include "platform/desktop/window_backend_options.h"
 #include "platform/sdl/instance_endpoint.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/screen_presenter.h"
@@ -24,18 +25,7 @@
 #include "platform/toolkit/practice_controls.h"
 #include "platform/toolkit/script_feeder.h"
 
-struct SdlBackendOptions {
-    int scale = 0;  // 0: the largest that fits the desktop
-    bool fullscreen = false;
-    Settings settings;  // the display, keys, buttons, screenshot folder, pause on focus loss
-    InputRecorder* recorder = nullptr;  // null: not recording
-    std::string recordPath;             // started once the window opens, not before:
-    std::uint64_t seed = 0;             // a second start must not touch the recording
-    ScriptFeeder* replay = nullptr;     // null: the player's input drives the game
-    bool practice = false;              // the practice tools: pause, step, rewind
-    bool menuKeys = true;               // the keyboard's and the controller's menus
-    SettingsKeeper* keeper = nullptr;   // told of each change of the window; null: none kept
-};
+using SdlBackendOptions = WindowBackendOptions;
 
 class SdlRealClock : public RealClock {
  public:

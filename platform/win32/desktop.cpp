@@ -30,18 +30,8 @@ int RunDesktop(const DesktopOptions& options) {
         ReadSettingsFile(settingsPath, "the user has no application data folder");
     SettingsKeeper keeper(settingsPath, loaded);
 
-    Win32BackendOptions backendOptions;
-    // The command line wins over the settings file.
-    backendOptions.scale = options.scale > 0 ? options.scale : loaded.settings.scale;
-    backendOptions.fullscreen = options.fullscreen || loaded.settings.fullscreen;
-    backendOptions.settings = loaded.settings;
-    backendOptions.recorder = options.record.empty() ? nullptr : &recorder;
-    backendOptions.recordPath = options.record;
-    backendOptions.seed = seed;
-    backendOptions.replay = replay ? &*replay : nullptr;
-    backendOptions.practice = options.practice || loaded.settings.practice;
-    backendOptions.menuKeys = loaded.settings.menuKeys;
-    backendOptions.keeper = &keeper;
+    const Win32BackendOptions backendOptions =
+        WindowBackendOptionsFor(options, loaded.settings, seed, recorder, replay, keeper);
     Win32Backend backend(backendOptions);
     ResetPlatform();
     InstallBackend(&backend);

@@ -12,6 +12,7 @@
 #include "platform/backend.h"
 #include "platform/desktop/settings.h"
 #include "platform/desktop/settings_keeper.h"
+#include "platform/desktop/window_backend_options.h"
 #include "platform/toolkit/host_overlay.h"
 #include "platform/toolkit/input_recorder.h"
 #include "platform/toolkit/paced_loop.h"
@@ -20,18 +21,7 @@
 #include "platform/win32/system_window.h"
 #include "platform/win32/zlib_codec.h"
 
-struct Win32BackendOptions {
-    int scale = 0;  // 0: the largest that fits the monitor
-    bool fullscreen = false;
-    Settings settings;                  // keys, buttons, screenshot folder, pause on focus loss
-    InputRecorder* recorder = nullptr;  // null: not recording
-    std::string recordPath;             // started once the window opens, not before:
-    std::uint64_t seed = 0;             // a second start must not touch the recording
-    ScriptFeeder* replay = nullptr;     // null: the player's input drives the game
-    bool practice = false;              // the practice tools: pause, step, rewind
-    bool menuKeys = true;               // the keyboard's and the controller's menus
-    SettingsKeeper* keeper = nullptr;   // told of each change of the window; null: none kept
-};
+using Win32BackendOptions = WindowBackendOptions;
 
 class SystemRealClock : public RealClock {
  public:
