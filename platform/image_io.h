@@ -60,53 +60,24 @@ class ImageIo {
     // left as it is and only the value returned comes from the image.
     template <typename T>
     T Field(T& field) {
-        static_assert(std::is_trivially_copyable_v<T>);
-        // The bytes of T itself, pointers included.
-        if (Writes()) {
-            Put(&field, sizeof(T));  // NOLINT(bugprone-sizeof-expression)
-            return field;
-        }
-        T value{};
-        Take(&value, sizeof(T));  // NOLINT(bugprone-sizeof-expression)
-        if (Stores()) {
-            field = value;
-        }
-        return value;
+        return Store(field, Value(field));
     }
-    bool Field(bool& field) {
-        const bool value = Flag(field);
-        if (Stores()) {
-            field = value;
-        }
-        return value;
-    }
+    bool Field(bool& field) { return Store(field, Flag(field)); }
     // A field that is 0 to `last` (an enumeration's values, a slot): anything else fails.
     template <typename T>
     T Bounded(T& field, T last) {
-        T value = field;
-        if (Writes()) {
-            Put(&field, sizeof(T));
-        } else {
-            value = T{};
-            Take(&value, sizeof(T));
-            if (!InRange(value, last)) {
-                Fail();
-                return T{};
-            }
-            if (Stores()) {
-                field = value;
-            }
+        const T value = Value(field);
+        if (!Writes() && !InRange(value, last)) {
+            Fail();
+            return T{};
         }
-        return value;
+        return Store(field, value);
     }
     // A field that goes into the image as `written` (an address that means nothing to the
     // image, say) and is read back as the image has it.
     template <typename T>
     void FieldAs(T& field, T written) {
-        const T value = Value(written);
-        if (Stores()) {
-            field = value;
-        }
+        Store(field, Value(written));
     }
     // A value the visit works out when writing (a count, whether a slot is used): written as
     // given; reading and checking, the image's.
@@ -250,6 +221,14 @@ class ImageIo {
     ImageIo(Pass pass, std::uint8_t* image, std::size_t size)
         : image_(image), size_(size), pass_(pass) {}
 
+    // Reading, the field takes the value; every pass goes on by it.
+    template <typename T>
+    T Store(T& field, T value) {
+        if (Stores()) {
+            field = value;
+        }
+        return value;
+    }
     void Put(const void* data, std::size_t size) {
         if (pass_ == Pass::Write) {
             if (size > size_ - at_) {
