@@ -151,3 +151,29 @@ same_pixels() {
     fi
     return 1
 }
+
+# The id of the viewable window on top of all the others.
+top_window() {
+    # xwininfo lists the children of the root from the top down.
+    xwininfo -root -children | awk '/^ +0x/ {print $1}' | while read -r id; do
+        xwininfo -id "$id" | grep -q 'Map State: IsViewable' && echo $((id))
+    done | head -n 1
+}
+
+# Opens another window over the others, its id in OTHER (needs xmessage, from x11-utils). Not
+# in a $(...): the window is stopped with the test.
+OTHER=""
+window_in_front() {
+    command -v xmessage >/dev/null || skip "xmessage is not installed (x11-utils)"
+    xmessage -geometry 600x600+0+0 "in front of the game" &
+    PIDS+=($!)
+    local other=""
+    for _ in $(seq 50); do
+        other=$(xdotool search --onlyvisible --name xmessage 2>/dev/null | head -n 1 || true)
+        [ -n "$other" ] && break
+        sleep 0.1
+    done
+    [ -n "$other" ] || fail "the other window did not appear"
+    xdotool windowraise "$other"
+    OTHER=$other
+}

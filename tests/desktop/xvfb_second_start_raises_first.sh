@@ -11,24 +11,8 @@ FIRST=$(wait_for_window)
 FIRST_PID=$GAME_PID
 
 # Another window on top of the game (there is no window manager: the newest is on top).
-command -v xmessage >/dev/null || skip "xmessage is not installed (x11-utils)"
-xmessage -geometry 600x600+0+0 "in front of the game" &
-PIDS+=($!)
-OTHER=""
-for _ in $(seq 50); do
-    OTHER=$(xdotool search --onlyvisible --name xmessage 2>/dev/null | head -n 1 || true)
-    [ -n "$OTHER" ] && break
-    sleep 0.1
-done
-[ -n "$OTHER" ] || fail "the other window did not appear"
-xdotool windowraise "$OTHER"
+window_in_front
 sleep 0.2
-top_window() {
-    # xwininfo lists the children of the root from the top down.
-    xwininfo -root -children | awk '/^ +0x/ {print $1}' | while read -r id; do
-        xwininfo -id "$id" | grep -q 'Map State: IsViewable' && echo $((id))
-    done | head -n 1
-}
 topmost_is_game() {
     local top game_frame
     top=$(top_window)
