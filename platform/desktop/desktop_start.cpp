@@ -8,6 +8,10 @@
 #include "platform/toolkit/script.h"
 #include "platform/toolkit/state_dump.h"
 
+bool ReadReplay(const std::string& path, Script* script, std::string* error) {
+    return LoadScript(path, GameWorld(), script, error) && OnlyInput(*script, error);
+}
+
 bool LoadReplay(const DesktopOptions& options, std::optional<ScriptFeeder>* replay,
                 std::optional<std::uint64_t>* scriptSeed) {
     if (options.replay.empty()) {
@@ -15,7 +19,7 @@ bool LoadReplay(const DesktopOptions& options, std::optional<ScriptFeeder>* repl
     }
     Script script;
     std::string error;
-    if (!LoadScript(options.replay, GameWorld(), &script, &error) || !OnlyInput(script, &error)) {
+    if (!ReadReplay(options.replay, &script, &error)) {
         std::fprintf(stderr, "fuselark: %s\n", error.c_str());
         return false;
     }

@@ -17,6 +17,10 @@ bool LoadReplay(const DesktopOptions& options, std::optional<ScriptFeeder>* repl
                 std::optional<std::uint64_t>* scriptSeed);
 constexpr int kBadReplayStatus = 2;
 
+// A recording read by the replay's rules (by LoadReplay, and for a file dropped on the window):
+// false, with the one-line error, when it cannot be played.
+bool ReadReplay(const std::string& path, Script* script, std::string* error);
+
 // The seed: --seed, else the replay's, else the clock's `clockSeed`.
 std::uint64_t GameSeed(const DesktopOptions& options, std::optional<std::uint64_t> scriptSeed,
                        std::uint64_t clockSeed);

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/desktop/desktop_start.h"
@@ -99,26 +100,49 @@ int RunDesktop(const DesktopOptions& options) {
 
     int status = 0;
     std::optional<bool> raisedOtherCopy;
-    {
-        const SdlBackendOptions backendOptions =
-            WindowBackendOptionsFor(options, loaded.settings, seed, recorder, replay, keeper);
+    // The record as the program starts: a recording dropped on the window starts from it.
+    const RecordBytes record = GameRecord();
+    const std::vector<std::uint8_t> freshRecord(
+        static_cast<std::uint8_t*>(record.address),
+        static_cast<std::uint8_t*>(record.address) + record.size);
+    std::uint64_t gameSeed = seed;
+    for (bool first = true;; first = false) {
+        SdlBackendOptions backendOptions =
+            WindowBackendOptionsFor(options, loaded.settings, gameSeed, recorder, replay, keeper);
+        if (!first) {
+            backendOptions.recorder = nullptr;  // the recording was the first game's
+        }
         SdlBackend backend(backendOptions);
         ResetPlatform();
+        std::memcpy(record.address, freshRecord.data(), freshRecord.size());
         InstallBackend(&backend);
-        SeedRandom(seed);
+        SeedRandom(gameSeed);
         status = WinMain(HINSTANCE(1), nullptr, nullptr, 0);
-        raisedOtherCopy = backend.RaisedOtherCopy();
+        if (first) {
+            raisedOtherCopy = backend.RaisedOtherCopy();
+        }
         if (!raisedOtherCopy) {
-            recorder.Finish(LogicalNow());
+            if (first) {
+                recorder.Finish(LogicalNow());
+            }
             WriteDumpAtExit();
         }
         InstallBackend(nullptr);
         if (!backend.WindowError().empty()) {
             std::fprintf(stderr, "%s\n", backend.WindowError().c_str());
             status = 1;
-        } else if (!raisedOtherCopy && !recorder.Failure().empty()) {
+            break;
+        }
+        if (!raisedOtherCopy && !recorder.Failure().empty()) {
             status = 2;  // the recording was refused or is incomplete: said on stderr
         }
+        std::optional<Script> dropped = backend.TakeDroppedReplay();
+        if (!dropped || raisedOtherCopy) {
+            break;
+        }
+        // The same default as the headless runner, so that both play the same game.
+        gameSeed = dropped->seed.value_or(kDefaultScriptSeed);
+        replay.emplace(std::move(*dropped));
     }
     closeSignals.Stop();
     SDL_Quit();

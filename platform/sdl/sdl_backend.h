@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -51,6 +52,9 @@ class SdlBackend final : public Backend, private EventSource {
     // The window could not be made: the message, and the program was asked to close.
     const std::string& WindowError() const { return windowError_; }
 
+    // A recording dropped on the window, which ended the game to be replayed next.
+    std::optional<Script> TakeDroppedReplay() { return std::exchange(droppedReplay_, {}); }
+
     // This start found a copy already running and asked it to raise its window: whether it
     // answered. Empty when no other copy was found.
     std::optional<bool> RaisedOtherCopy() const { return raisedOtherCopy_; }
@@ -79,6 +83,7 @@ class SdlBackend final : public Backend, private EventSource {
     void WaitEvent(std::optional<std::uint64_t> timeoutMs);
     void HandleEvent(const SDL_Event& event);
     void HandleWindowEvent(const SDL_WindowEvent& event);
+    void DropFile(const char* path);
     void StylusDown(int windowX, int windowY);
     void StylusUp();
     void ControllerButton(SDL_GameControllerButton button, bool down);
@@ -128,6 +133,7 @@ class SdlBackend final : public Backend, private EventSource {
     std::uint64_t lastPresentMs_ = 0;
     std::uint64_t refreshMs_ = 17;
     std::string windowError_;
+    std::optional<Script> droppedReplay_;
 
     std::uint64_t fetchedAtMs_ = 0;  // when the system's events were last all taken
     bool fetchedAll_ = false;

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "platform/desktop/desktop_start.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/scaling.h"
 #include "platform/sdl/sdl_backend.h"
@@ -63,6 +64,10 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             HandleWindowEvent(event.window);
+            break;
+        case SDL_DROPFILE:
+            DropFile(event.drop.file);
+            SDL_free(event.drop.file);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
@@ -246,6 +251,19 @@ bool SdlBackend::PracticeKey(bool down, const SDL_Keysym& key, bool repeat) {
     }
     return practice_.Key(down, usage, options_.settings.PracticeToolOfScancode(key.scancode),
                          (key.mod & KMOD_SHIFT) != 0, repeat, SDL_GetTicks64());
+}
+
+// A recording dropped on the window ends the game in it and is replayed next (RunDesktop), if
+// it can be: one that cannot is said in one line, and the game goes on.
+void SdlBackend::DropFile(const char* path) {
+    Script script;
+    std::string error;
+    if (!ReadReplay(path, &script, &error)) {
+        std::fprintf(stderr, "fuselark: %s (the game goes on)\n", error.c_str());
+        return;
+    }
+    droppedReplay_.emplace(std::move(script));
+    loop_.QueueClose();
 }
 
 // Turned on, the tools start from this moment of the game; a replay keeps them.
