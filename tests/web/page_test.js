@@ -957,6 +957,52 @@ async function PlayWithAGamepad(browser) {
   await context.close();
 }
 
+// A recording dropped on the page is replayed, with the practice tools whatever the switch
+// says: paused, a tap on the readout's timeline seeks it to the moment there, and End to its
+// end, where it ends in the state the headless runner ends it in, long before its six minutes.
+async function DroppedReplay(browser) {
+  // A golden game's input alone: its player's writes and dumps left out.
+  const input = fs.readFileSync(path.join(kRepository, "tests/golden/random_6.scn"), "utf8")
+                    .split("\n")
+                    .filter((line) => /^(#|seed |at |wait |tap |press |release|key|$)/.test(line))
+                    .join("\n");
+  const recording = path.join(work, "dropped.scn");
+  fs.writeFileSync(recording, input);
+  const lengthMs = 360000;
+  const {context, page} = await OpenPage(browser, `?seed=${kSeed}`);
+  await page.waitForFunction(() => window.fuselark.firstPictureMs !== null);
+  const started = Date.now();
+  await page.evaluate((text) => {
+    const data = new DataTransfer();
+    data.items.add(new File([text], "my game.scn"));
+    document.getElementById("screen").dispatchEvent(
+        new DragEvent("drop", {dataTransfer: data, bubbles: true, cancelable: true}));
+  }, input);
+  await page.waitForURL(/dropped=1/);
+  await page.waitForFunction(() => window.fuselark.gameMs() > 3000, null, {timeout: 20000});
+  await page.locator("#screen").focus();
+  await page.keyboard.press("p");
+  await Until(page, (p) => (p.pixels[10 * kWidth + 227] === 0xffffff ? "" : "no sign yet"));
+  const paused = await GameMs(page);
+  // The timeline's middle column, on the readout at the top of the picture.
+  await Tap(page, 151, 11);
+  const sought = await GameMsAfter(page, paused);
+  const middle = lengthMs / 2;
+  await page.keyboard.press("End");
+  const ended = await page.waitForFunction(() => window.fuselark.ended, null, {timeout: 20000})
+                    .then(() => true, () => false);
+  const state = await State(page);
+  const wanted = HeadlessState(recording);
+  const tookMs = Date.now() - started;
+  Check(Math.abs(sought - middle) < lengthMs / 100 && ended && state === wanted &&
+            tookMs < lengthMs / 4,
+        "a recording dropped on the page replays; the timeline and End seek it, and it ends " +
+            "where the headless runner ends it",
+        `sought to ${sought} ms (about ${middle}), ${ended ? "ended" : "not ended"} after ` +
+            `${tookMs} ms; ${state === wanted ? "the same end" : FirstDifference(state, wanted)}`);
+  await context.close();
+}
+
 async function GameMs(page) {
   return page.evaluate(() => window.fuselark.gameMs());
 }
@@ -1052,6 +1098,7 @@ async function Main() {
     PlayOneGame: async () => {
       const {recording} = await PlayOneGame(browser);
       await Replay(browser, server, recording);
+      await DroppedReplay(browser);
     },
     PracticeTools: () => PracticeTools(browser),
     MenuKeysOnThePage: () => MenuKeysOnThePage(browser),

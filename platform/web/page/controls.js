@@ -12,13 +12,14 @@ export function MakeButton(control) {
 }
 
 // A new game of the player's own: the page again with its seed, if it was given one, but
-// without a recording to replay.
+// without a recording to replay, fetched or dropped.
 export const PlayAgain = {
   id: "again",
   label: "Play again",
   run: () => {
     const address = new URL(location.href);
     address.searchParams.delete("replay");
+    address.searchParams.delete("dropped");
     location.assign(address.href);
   },
 };

@@ -13,7 +13,7 @@ import {DropKeyframe, KeepKeyframe, KeyframeBytes, TakeKeyframe} from "./keyfram
 import {WatchGamepads} from "./gamepad.js";
 import {Arrange} from "./layout.js";
 import {HideNotice, ShowNotice} from "./notice.js";
-import {FetchReplay} from "./replay.js";
+import {FetchReplay, KeepDroppedReplay, TakeDroppedReplay} from "./replay.js";
 import {SetUpThumbPad} from "./thumb_pad.js";
 
 const kWidth = 240;
@@ -181,7 +181,8 @@ function OnTouchStart(event) {
 }
 
 // A replay has the practice tools whatever the switch says: it is sought with them.
-const replaying = new URLSearchParams(location.search).has("replay");
+const replaying = new URLSearchParams(location.search).has("replay") ||
+                  new URLSearchParams(location.search).get("dropped") === "1";
 // The practice tools: on from the switch (kept for the next visit) or `?practice=1`.
 let practice = new URLSearchParams(location.search).get("practice") === "1" ||
                localStorage.getItem(kPracticeSetting) === "yes";
@@ -368,7 +369,14 @@ async function Start() {
     args.push("--no-menu-keys");
   }
   let replay = null;
-  if (query.has("replay")) {
+  if (query.get("dropped") === "1") {
+    replay = TakeDroppedReplay();
+    if (!replay) {
+      Stopped(2, "fuselark: the dropped recording is no longer kept (it plays once)");
+      return;
+    }
+    args.push("--replay", replay.name);
+  } else if (query.has("replay")) {
     const name = query.get("replay");
     try {
       replay = {name, bytes: await FetchReplay(name)};
@@ -409,6 +417,34 @@ async function Start() {
   document.body.appendChild(program);
 }
 
+// A recording dropped on the page is replayed: the page opens again to play it. One that
+// cannot be kept is said for a moment, and the game goes on.
+addEventListener("dragover", (event) => {
+  if (event.dataTransfer?.types.includes("Files")) {
+    event.preventDefault();
+    event.dataTransfer.dropEffect = "copy";
+  }
+});
+addEventListener("drop", (event) => {
+  const file = event.dataTransfer?.files[0];
+  if (!file) {
+    return;
+  }
+  event.preventDefault();
+  KeepDroppedReplay(file).then(() => {
+    // The recording's own seed: not the one of the game it ends.
+    const address = new URL(location.href);
+    address.searchParams.delete("replay");
+    address.searchParams.delete("seed");
+    address.searchParams.set("dropped", "1");
+    location.assign(address.href);
+  }, (error) => {
+    if (!stopped) {
+      ShowNotice(error.message);
+      setTimeout(() => stopped || HideNotice(), 4000);
+    }
+  });
+});
 addEventListener("error", (event) => Failed(ErrorText(event.error ?? event.message)));
 addEventListener("unhandledrejection", (event) => Failed(ErrorText(event.reason)));
 ShowPractice();

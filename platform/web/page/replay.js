@@ -1,6 +1,7 @@
 // A recording to replay (`?replay=FILE`), fetched before the program starts: a plain file name
 // of the page's own folder, no larger than the program reads a script, given to the program
-// byte for byte. What cannot be had is refused in the program's own words, one line.
+// byte for byte; or one dropped on the page (`?dropped=1`). What cannot be had is refused in
+// the program's own words, one line.
 
 // The largest script the program reads.
 const kMaxReplayBytes = 64 * 1024 * 1024;
@@ -64,4 +65,38 @@ export async function FetchReplay(name) {
     at += part.length;
   }
   return bytes;
+}
+
+// A recording dropped on the page is kept for the page opened again to replay it (`?dropped=1`):
+// the program starts afresh for it. Kept in the tab's session storage, byte for byte, once.
+const kDroppedKey = "fuselark.dropped";
+
+// Keeps the dropped file; an error whose message is the refusal when it cannot be kept.
+export async function KeepDroppedReplay(file) {
+  const name = file.name.replace(/[^A-Za-z0-9_.-]/g, "_").replace(/^[.-]/, "_") || "dropped.scn";
+  if (file.size > kMaxReplayBytes) {
+    throw Refusal(`${name}: cannot read: it is larger than 64 MB`);
+  }
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  let text = "";
+  for (let at = 0; at < bytes.length; at += 0x8000) {
+    text += String.fromCharCode(...bytes.subarray(at, at + 0x8000));
+  }
+  try {
+    sessionStorage.setItem(kDroppedKey, JSON.stringify({name, text}));
+  } catch {
+    throw Refusal(`${name}: too large to keep in the page; serve it beside the page and open ` +
+                  `it with ?replay=`);
+  }
+}
+
+// The dropped recording kept, {name, bytes}, taken once; null when none is kept.
+export function TakeDroppedReplay() {
+  const kept = sessionStorage.getItem(kDroppedKey);
+  sessionStorage.removeItem(kDroppedKey);
+  if (kept === null) {
+    return null;
+  }
+  const {name, text} = JSON.parse(kept);
+  return {name, bytes: Uint8Array.from(text, (c) => c.charCodeAt(0))};
 }
