@@ -156,8 +156,8 @@ static_assert(SizeAsVisited<WindowRecord>(208),
 void VisitWindows(ImageIo& io) {
     io.Sequence(gClasses, VisitClass);
     // Every id handed out, the destroyed ones as gaps: the next window gets the same id.
-    io.Sequence(gRecordsById, [](ImageIo& in, std::unique_ptr<WindowRecord>& record) {
-        in.Owned(record, VisitRecord);
+    io.Sequence(gRecordsById, [](ImageIo& each, std::unique_ptr<WindowRecord>& record) {
+        each.Owned(record, VisitRecord);
     });
     io.Rest(proceduresRunning == 0);
 }
