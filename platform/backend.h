@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/resource_catalog.h"
@@ -63,6 +64,8 @@ HWND MainWindow();
 // The push buttons of the dialog open over the main window (the newest, when there are more),
 // in the main window's client pixels, right and bottom exclusive; none when no dialog is open.
 std::vector<RECT> OpenDialogButtons();
+// The text of each of those buttons, in the same order ("OK"), as ASCII ('?' for the rest).
+std::vector<std::string> OpenDialogButtonNames();
 
 // What the main window shows: its framebuffer with any open dialog drawn over it, as
 // kClientWidth x kClientHeight pixels 0x00RRGGBB, row-major.

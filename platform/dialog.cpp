@@ -202,27 +202,51 @@ void RouteInput(HWND dialog, const MSG& m) {
     }
 }
 
+// The visible push buttons of the dialog open over the main window (the newest), and that
+// dialog; none when no dialog is open.
+std::vector<const WindowRecord*> OpenDialogButtonRecords(const WindowRecord** dialog) {
+    *dialog = nullptr;
+    for (const WindowRecord* w : LiveWindows()) {
+        if (w->role == WindowRole::Dialog && w->visible) {
+            *dialog = w;
+        }
+    }
+    std::vector<const WindowRecord*> buttons;
+    if (*dialog == nullptr) {
+        return buttons;
+    }
+    for (const WindowRecord* w : LiveWindows()) {
+        if (w->role == WindowRole::Control && w->owner == HWND((*dialog)->id) && w->visible &&
+            w->itemKind == DialogItemKind::Button) {
+            buttons.push_back(w);
+        }
+    }
+    return buttons;
+}
+
 }  // namespace
 
 std::vector<RECT> OpenDialogButtons() {
     const WindowRecord* dialog = nullptr;
-    for (const WindowRecord* w : LiveWindows()) {
-        if (w->role == WindowRole::Dialog && w->visible) {
-            dialog = w;
+    std::vector<RECT> boxes;
+    for (const WindowRecord* w : OpenDialogButtonRecords(&dialog)) {
+        boxes.push_back(RECT{w->box.left + dialog->x, w->box.top + dialog->y,
+                             w->box.right + dialog->x, w->box.bottom + dialog->y});
+    }
+    return boxes;
+}
+
+std::vector<std::string> OpenDialogButtonNames() {
+    const WindowRecord* dialog = nullptr;
+    std::vector<std::string> names;
+    for (const WindowRecord* w : OpenDialogButtonRecords(&dialog)) {
+        std::string name;
+        for (const wchar_t c : w->title) {
+            name += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
         }
+        names.push_back(name);
     }
-    std::vector<RECT> buttons;
-    if (dialog == nullptr) {
-        return buttons;
-    }
-    for (const WindowRecord* w : LiveWindows()) {
-        if (w->role == WindowRole::Control && w->owner == HWND(dialog->id) && w->visible &&
-            w->itemKind == DialogItemKind::Button) {
-            buttons.push_back(RECT{w->box.left + dialog->x, w->box.top + dialog->y,
-                                   w->box.right + dialog->x, w->box.bottom + dialog->y});
-        }
-    }
-    return buttons;
+    return names;
 }
 
 void RedrawDialog(WindowRecord& dialog) {

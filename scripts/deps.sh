@@ -9,9 +9,9 @@ windows_test_packages=(wine64)
 test_packages=(googletest libgtest-dev python3 xvfb xdotool x11-utils imagemagick clang-format
     clang-tidy clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file lintian
     chromium)
-# From npm, for the browser test of the web edition; it drives the chromium above and never
-# downloads a browser of its own.
-browser_test_npm_packages=(playwright-core@1.65.1)
+# From npm, for the browser test of the web edition: playwright-core drives the chromium above
+# and never downloads a browser of its own; axe-core checks the page's accessibility.
+browser_test_npm_packages=(playwright-core@1.65.1 axe-core@4.14.1)
 
 install_missing() {
     local missing=()
@@ -29,7 +29,8 @@ install_missing() {
         "${missing[@]}"
 }
 
-# Installs npm packages (NAME@VERSION) into PREFIX/node_modules when missing.
+# Installs npm packages (NAME@VERSION) into PREFIX/node_modules when one is missing: all of
+# them at once, as npm drops from the folder whatever it is not asked for.
 install_npm_missing() {
     local prefix=$1
     shift
@@ -45,5 +46,5 @@ install_npm_missing() {
     echo "Installing from npm: ${missing[*]}"
     mkdir -p "$prefix"
     PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --prefix "$prefix" --no-save --no-audit \
-        --no-fund --ignore-scripts "${missing[@]}"
+        --no-fund --ignore-scripts "$@"
 }

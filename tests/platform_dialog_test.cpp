@@ -54,7 +54,9 @@ bool hideOkAtInit = false;
 bool quitAtFirstTick = false;
 bool drawIntoOwnerAtTick = false;
 std::vector<std::uint32_t> composedWhileOpen;
-std::vector<std::uint32_t> pictureWhileOpen;  // ScreenPicture's, in the same moment
+std::vector<std::uint32_t> pictureWhileOpen;    // ScreenPicture's, in the same moment
+std::vector<std::string> buttonNamesWhileOpen;  // at the owner's last tick
+std::size_t buttonCountWhileOpen = 0;
 
 BOOL TestDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -87,6 +89,8 @@ LRESULT OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     mainMessages.push_back(message);
     if (message == WM_TIMER) {
         ++mainTicks;
+        buttonNamesWhileOpen = OpenDialogButtonNames();
+        buttonCountWhileOpen = OpenDialogButtons().size();
         if (quitAtFirstTick) {
             PostQuitMessage(0);
         }
@@ -264,6 +268,23 @@ TEST_F(PlatformDialog, AnOffsetDialogIsShownAndPressedWhereItsTemplatePlacesIt) 
     EXPECT_EQ(Pixel(composedWhileOpen, origin), 0x000000u);
     EXPECT_EQ(Pixel(composedWhileOpen, POINT{origin.x - 1, origin.y}), 0x00FF00u);
     EXPECT_EQ(Pixel(composedWhileOpen, POINT{origin.x, origin.y - 1}), 0x00FF00u);
+}
+
+TEST_F(PlatformDialog, TheOpenDialogsButtonsAreItsShownOnesWithTheirTexts) {
+    for (const bool hideOk : {false, true}) {
+        FakeBackend backend;
+        hideOkAtInit = hideOk;
+        mainTicks = 0;
+        endAfterTicks = 1;
+        SetTimer(owner, 1, 15, nullptr);
+        Run();
+        KillTimer(owner, 1);
+        const std::vector<std::string> expected =
+            hideOk ? std::vector<std::string>{"Five"} : std::vector<std::string>{"OK", "Five"};
+        EXPECT_EQ(buttonNamesWhileOpen, expected);
+        EXPECT_EQ(buttonCountWhileOpen, expected.size()) << "a name for each button, in order";
+        EXPECT_TRUE(OpenDialogButtonNames().empty()) << "none once it is closed";
+    }
 }
 
 TEST_F(PlatformDialog, ControlsAreFoundAndSetByTheirIds) {

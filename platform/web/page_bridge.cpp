@@ -41,6 +41,10 @@ EM_JS(int, PageHiddenNow, (), {
     return document.visibilityState === "hidden" ? 1 : 0;
 });
 
+EM_JS(void, PageMenuFocus, (const char* name), {
+    Module["menuFocus"](UTF8ToString(name));
+});
+
 EM_JS(void, PageGameEnded, (int status), {
     Module["gameEnded"](status);
 });
@@ -60,6 +64,10 @@ void RequestFrame() {
 
 bool PageHidden() {
     return PageHiddenNow() != 0;
+}
+
+void TellPageMenuFocus(const std::string& name) {
+    PageMenuFocus(name.c_str());
 }
 
 void TellPageGameEnded(int status) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 // Hands the thread back to the browser until the page wakes the game (input, the page shown
 // again) or, when given, timeoutMs have passed.
@@ -17,6 +18,10 @@ void RequestFrame();
 
 // Whether the page is hidden (a tab in the background, a minimized window).
 bool PageHidden();
+
+// The keyboard's menus have moved their focus to the button of this name (empty: the focus
+// shows no more); the page has it read out.
+void TellPageMenuFocus(const std::string& name);
 
 // The program has ended with this status; the page says the game is over.
 void TellPageGameEnded(int status);

@@ -3,10 +3,30 @@
 
 #include <algorithm>
 #include <emscripten.h>
+#include <string>
+#include <vector>
 
 #include "platform/toolkit/host_overlay.h"
 #include "platform/web/page_bridge.h"
 #include "platform/window.h"
+
+namespace {
+
+// A menu's button by its name: the game's for its tap regions, the text of a dialog's button.
+std::string ButtonName(const MenuButton& button) {
+    const std::vector<RECT> boxes = OpenDialogButtons();
+    const std::vector<std::string> names = OpenDialogButtonNames();
+    for (std::size_t i = 0; i < boxes.size() && i < names.size(); ++i) {
+        const RECT& box = boxes[i];
+        if (box.left == button.left && box.top == button.top && box.right - 1 == button.right &&
+            box.bottom - 1 == button.bottom) {
+            return names[i];
+        }
+    }
+    return button.name;
+}
+
+}  // namespace
 
 std::uint64_t PageClock::NowMs() {
     return static_cast<std::uint64_t>(emscripten_get_now());
@@ -106,6 +126,10 @@ const std::uint8_t* WebBackend::TakeFrame() {
     wholeFrame_ = false;
     shownChanges_ = ScreenChanges();
     shownOverlay_ = overlay;
+    if (overlay.focus != announcedFocus_) {
+        announcedFocus_ = overlay.focus;
+        TellPageMenuFocus(overlay.focus ? ButtonName(*overlay.focus) : "");
+    }
     frame_.resize(static_cast<size_t>(kClientWidth) * kClientHeight);
     const std::uint32_t* picture = PictureToShow(frame_.data(), overlay);
     // 0x00RRGGBB to the bytes R, G, B, A of the canvas.

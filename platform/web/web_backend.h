@@ -79,8 +79,9 @@ class WebBackend final : public Backend, private EventSource {
     PracticeControls practice_{loop_};
     bool stylusDown_ = false;
     LPARAM lastPress_ = 0;
-    std::uint64_t shownChanges_ = 0;  // ScreenChanges() at the last frame
-    HostOverlay shownOverlay_;        // what was drawn over it
+    std::uint64_t shownChanges_ = 0;            // ScreenChanges() at the last frame
+    HostOverlay shownOverlay_;                  // what was drawn over it
+    std::optional<MenuButton> announcedFocus_;  // the menus' focus the page last read out
     bool frameRequested_ = false;
     bool wholeFrame_ = false;  // the next frame is made whatever was drawn
     std::vector<std::uint32_t> frame_;

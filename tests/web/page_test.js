@@ -196,6 +196,8 @@ async function PlayOneGame(browser) {
   Check(rendering === "pixelated", "the canvas is drawn with sharp pixels", rendering);
   Check(await page.title() === "Fuselark", "the page is titled Fuselark");
   await CheckAccessible(context, page);
+  let faults = await AccessibilityFaults(page);
+  Check(!faults, "axe-core finds nothing wrong on the title", faults);
 
   await Tap(page, 30, 270);
   complaint = await Until(page, (p) => Difference(p, about, 0, 0));
@@ -228,6 +230,8 @@ async function PlayOneGame(browser) {
   };
   complaint = await Until(page, pillarsShown);
   Check(!complaint, "Start shows the board's pillars", complaint);
+  faults = await AccessibilityFaults(page);
+  Check(!faults, "axe-core finds nothing wrong in play", faults);
   const picture = await CanvasPicture(page);
   complaint = Difference(picture, Region(board, 0, 261, 150, 33), 0, 261) ||
               Difference(picture, Region(board, 150, 262, 35, 30), 150, 262) ||
@@ -300,6 +304,8 @@ async function PlayOneGame(browser) {
   Check(await page.locator("#notice").isVisible() &&
             (await page.locator("#notice-text").textContent()) === "The game is over.",
         "when the program ends the page says the game is over");
+  faults = await AccessibilityFaults(page);
+  Check(!faults, "axe-core finds nothing wrong on the notice of the game's end", faults);
   // The keyboard goes round the notice's buttons, both ways, never to the game beneath it.
   const focused = [];
   for (const key of ["Tab", "Tab", "Tab", "Shift+Tab", "Shift+Tab", "Shift+Tab"]) {
@@ -814,6 +820,13 @@ async function MenuKeysOnThePage(browser) {
   const {page} = await OpenPage(browser, `?seed=${kSeed}`);
   const title = Title();
   await Until(page, (p) => Difference(p, title, 0, 0));
+  // Each name the live region is given, to be read out.
+  await page.evaluate(() => {
+    window.readOut = [];
+    const live = document.getElementById("menu-focus");
+    new MutationObserver(() => window.readOut.push(live.textContent))
+        .observe(live, {childList: true, characterData: true, subtree: true});
+  });
   await page.locator("#screen").focus();
   await page.keyboard.press("ArrowDown");
   // The ring stands 3 to 5 pixels outside Start (7..59 x 235..257), once the page has taken
@@ -852,7 +865,28 @@ async function MenuKeysOnThePage(browser) {
   Check(help === 3 && page2 === 81,
         "About, both help pages and Exit by the arrows, Enter and Escape alone",
         `screens ${help}, ${page2}`);
+  // The buttons the focus came to, in their order, the About box's by its text.
+  const readOut = await page.evaluate(() => window.readOut.filter((name) => name));
+  const wanted = ["Start", "About", "OK", "Help", "Forward", "OK", "Start", "Exit"];
+  let at = 0;
+  for (const name of readOut) {
+    at += name === wanted[at];
+  }
+  const politely = await page.locator("#menu-focus").getAttribute("aria-live");
+  Check(at === wanted.length && politely === "polite",
+        "a polite live region reads out each button the menus' focus comes to",
+        `${politely}: ${readOut.join(", ")}`);
   await page.context().close();
+}
+
+// What axe-core finds wrong with the page as it is now (all its rules), one line a fault.
+async function AccessibilityFaults(page) {
+  await page.addScriptTag({path: require.resolve("axe-core/axe.min.js")});
+  const faults = await page.evaluate(async () => {
+    const result = await window.axe.run(document);
+    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(" ")}`);
+  });
+  return faults.join("; ");
 }
 
 // A controller as the Gamepad API gives one: the page's navigator.getGamepads is replaced by
@@ -1027,6 +1061,8 @@ async function PracticeTools(browser) {
   Check(hiddenAtFirst && await page.locator("#pause").isVisible() &&
             await page.locator("#practice").getAttribute("aria-pressed") === "true",
         "the Practice switch shows the tools' buttons");
+  const faults = await AccessibilityFaults(page);
+  Check(!faults, "axe-core finds nothing wrong with Practice on", faults);
   await Tap(page, 30, 245);  // Start
   await page.waitForFunction(() => window.fuselark.gameMs() > 13000, null, {timeout: 20000});
 

@@ -56,6 +56,7 @@ const padSwitch = document.getElementById("pad-switch");
 const thumbPadElement = document.getElementById("thumb-pad");
 const padArrows = document.getElementById("pad-arrows");
 const padActions = document.getElementById("pad-actions");
+const menuFocus = document.getElementById("menu-focus");
 const canvas = document.getElementById("screen");
 const context = canvas.getContext("2d", {alpha: false});
 const errors = [];  // what the program wrote as errors
@@ -407,6 +408,9 @@ async function Start() {
     },
     requestFrame: RequestFrame,
     gameEnded: GameEnded,
+    menuFocus: (name) => {
+      menuFocus.textContent = name;
+    },
     keepKeyframe: KeepKeyframe,
     takeKeyframe: TakeKeyframe,
     dropKeyframe: DropKeyframe,
