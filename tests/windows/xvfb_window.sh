@@ -1,7 +1,8 @@
 # The Windows edition's window under Wine: the title at the scale asked, drawn sharp; a click on
-# Start and arrow keys play; the game recorded there replays headless on Linux to the same
-# state and picture; F12 writes into the Pictures folder a PNG equal to the headless one at
-# its game time; the close button closes the window within half a second.
+# Start and arrow keys play; the game recorded there replays headless on Linux, and in the
+# window again from the file with CRLF line ends, to the same state; F12 writes into the
+# Pictures folder a PNG equal to the headless one at its game time; the close button closes
+# the window within half a second.
 source "$(dirname "$0")/xvfb_wine_common.sh"
 SCALE=2
 WIDTH=240
@@ -52,6 +53,15 @@ grep -q '^press' "$WORK/game.scn" || fail "the click was not played: $(cat "$WOR
     fail "the recording did not replay headless"
 cmp -s "$WORK/window.json" "$WORK/linux.json" ||
     fail "the game in the window and its headless replay end in different states"
+# The recording, with Windows' line ends, replayed in the Windows window: the same end again.
+sed 's/$/\r/' "$WORK/game.scn" >"$WORK/game-crlf.scn"
+export FUSELARK_DUMP_AT_EXIT='Z:'${WORK//\//\\}'\replayed.json'
+start_game replay --scale 1 --replay "$WORK/game-crlf.scn"
+wait_for_window >/dev/null
+wait "$GAME_PID" || fail "the replay in the window ended with status $?: $(cat "$WORK/replay.err")"
+cmp -s "$WORK/replayed.json" "$WORK/linux.json" ||
+    fail "the recording replayed in the window ends in another state than on Linux"
+
 { script_until "$WORK/game.scn" "$ms"; printf 'at %s\nscreenshot %s\n' "$ms" "$WORK/headless.png"; } \
     >"$WORK/check.scn"
 "$LINUX_FUSELARK" --headless --script "$WORK/check.scn" || fail "headless run failed"
