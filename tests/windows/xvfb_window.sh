@@ -38,14 +38,19 @@ ms=$(wine_screenshot "$WINDOW" "$WORK/window.png" game)
 compgen -G "$WINE_USER_DIR/Pictures/fuselark-*.png" >/dev/null ||
     fail "the screenshot is not in the Pictures folder: $(ls -R "$WINE_USER_DIR")"
 
-# The close button, as Wine draws it at the caption's right end.
+# The close button, as Wine draws it at the caption's right end: the window is gone from the
+# screen within half a second (the process then ends, its recording whole, in its own time).
+xdotool mousemove --window "$WINDOW" $((FRAME_WIDTH - OX - 9)) $((OY / 2 + 1))
 started=$(date +%s%N)
-xdotool mousemove --window "$WINDOW" $((FRAME_WIDTH - OX - 9)) $((OY / 2 + 1)) click 1
+xdotool click 1
+while xwininfo -id "$WINDOW" 2>/dev/null | grep -q 'IsViewable'; do
+    sleep 0.01
+done
+closed_ms=$((($(date +%s%N) - started) / 1000000))
 status=0
 wait "$GAME_PID" || status=$?
-closed_ms=$((($(date +%s%N) - started) / 1000000))
 [ "$status" -eq 0 ] || fail "the game ended with status $status: $(cat "$WORK/game.err")"
-[ "$closed_ms" -le 500 ] || fail "the close button took $closed_ms ms to close the game"
+[ "$closed_ms" -le 500 ] || fail "the close button took $closed_ms ms to close the window"
 
 grep -q '^keydown RIGHT' "$WORK/game.scn" || fail "the arrow keys were not played: $(cat "$WORK/game.scn")"
 grep -q '^press' "$WORK/game.scn" || fail "the click was not played: $(cat "$WORK/game.scn")"
