@@ -89,8 +89,6 @@ class SdlBackend final : public Backend, private EventSource {
     void ControllerButton(SDL_GameControllerButton button, bool down);
     // The practice tools' keys and buttons: whether the event was one of them.
     bool PracticeKey(bool down, const SDL_Keysym& key, bool repeat);
-    // Ctrl+P: the practice tools on or off during a game.
-    void TogglePractice();
 
     // sdl_window.cpp: the window itself.
     void OpenWindow(const std::string& title);
@@ -120,7 +118,6 @@ class SdlBackend final : public Backend, private EventSource {
     ZstdCodec keyframeCodec_;
     PacedLoop loop_;
     PracticeControls practice_{loop_};
-    bool swallowSwitchUp_ = false;  // the P of Ctrl+P is let go
 
     HWND mainWindow_;
     SDL_Window* window_ = nullptr;

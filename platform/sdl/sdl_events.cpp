@@ -234,23 +234,15 @@ void SdlBackend::UpdatePause() {
 }
 
 bool SdlBackend::PracticeKey(bool down, const SDL_Keysym& key, bool repeat) {
-    const int usage = static_cast<int>(key.scancode);  // scancodes are USB usages
-    if (down && IsPracticeSwitch(usage, (key.mod & KMOD_CTRL) != 0)) {
-        if (!repeat) {
-            TogglePractice();
-        }
-        swallowSwitchUp_ = true;
-        return true;
-    }
-    if (!down && swallowSwitchUp_ && PracticeToolOfScancode(key.scancode) == PracticeTool::Pause) {
-        swallowSwitchUp_ = false;
-        return true;
-    }
-    if ((key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) {
-        return false;  // the window's own keys, or the game's
-    }
-    return practice_.Key(down, usage, options_.settings.PracticeToolOfScancode(key.scancode),
-                         (key.mod & KMOD_SHIFT) != 0, repeat, SDL_GetTicks64());
+    PracticeControls::DesktopKey pressed;
+    pressed.down = down;
+    pressed.usage = static_cast<int>(key.scancode);  // scancodes are USB usages
+    pressed.shift = (key.mod & KMOD_SHIFT) != 0;
+    pressed.ctrl = (key.mod & KMOD_CTRL) != 0;
+    pressed.alt = (key.mod & (KMOD_ALT | KMOD_GUI)) != 0;
+    pressed.repeat = repeat;
+    return practice_.KeyOfDesktop(pressed, options_.settings.PracticeToolOfScancode(key.scancode),
+                                  SDL_GetTicks64(), keyframeCodec_);
 }
 
 // A recording dropped on the window ends the game in it and is replayed next (RunDesktop), if
@@ -264,20 +256,6 @@ void SdlBackend::DropFile(const char* path) {
     }
     droppedReplay_.emplace(std::move(script));
     loop_.QueueClose();
-}
-
-// Turned on, the tools start from this moment of the game; a replay keeps them.
-void SdlBackend::TogglePractice() {
-    if (options_.replay) {
-        return;
-    }
-    if (loop_.PracticeEnabled()) {
-        loop_.DisablePractice();
-    } else {
-        loop_.EnablePractice(keyframeCodec_);
-    }
-    practice_.LetGoOfAll();
-    dirty_ = true;
 }
 
 // The d-pad and the south button are game keys; the back buttons work the menus (and quit

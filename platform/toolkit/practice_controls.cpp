@@ -52,6 +52,37 @@ bool PracticeControls::PadButton(bool down, int button, std::optional<PracticeTo
     return true;
 }
 
+bool PracticeControls::KeyOfDesktop(const DesktopKey& key, std::optional<PracticeTool> bound,
+                                    std::uint64_t nowMs, KeyframeCodec& codec) {
+    if (key.down && IsPracticeSwitch(key.usage, key.ctrl)) {
+        if (!key.repeat) {
+            TogglePractice(codec);
+        }
+        swallowSwitchUp_ = true;
+        return true;
+    }
+    if (!key.down && swallowSwitchUp_ && IsPracticeSwitch(key.usage, true)) {
+        swallowSwitchUp_ = false;
+        return true;
+    }
+    if (key.ctrl || key.alt) {
+        return false;  // the window's own keys, or the game's
+    }
+    return Key(key.down, key.usage, bound, key.shift, key.repeat, nowMs);
+}
+
+void PracticeControls::TogglePractice(KeyframeCodec& codec) {
+    if (loop_.ReplayEnd()) {
+        return;
+    }
+    if (loop_.PracticeEnabled()) {
+        loop_.DisablePractice();
+    } else {
+        loop_.EnablePractice(codec);
+    }
+    held_.ReleaseAll();
+}
+
 void PracticeControls::Button(bool down, PracticeAction action, std::uint64_t nowMs) {
     if (!down) {
         held_.Release(action.tool);

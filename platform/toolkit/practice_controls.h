@@ -6,6 +6,7 @@
 
 #include "platform/toolkit/practice_keys.h"
 
+class KeyframeCodec;
 class PacedLoop;
 
 // One host's keys and buttons of the tools, handed to its loop: a press acts, a held step or
@@ -20,6 +21,21 @@ class PracticeControls {
     bool Key(bool down, int usage, std::optional<PracticeTool> bound, bool shift, bool repeat,
              std::uint64_t nowMs);
     bool PadButton(bool down, int button, std::optional<PracticeTool> bound, std::uint64_t nowMs);
+    // A desktop edition's key, with its modifiers: Ctrl+P turns the tools on or off (their
+    // keyframes packed by `codec`), and the release of its P is the switch's too; with Ctrl,
+    // Alt or the system key held no other key is the tools'.
+    struct DesktopKey {
+        bool down = true;
+        int usage = 0;
+        bool shift = false;
+        bool ctrl = false;
+        bool alt = false;  // or the system key
+        bool repeat = false;
+    };
+    bool KeyOfDesktop(const DesktopKey& key, std::optional<PracticeTool> bound, std::uint64_t nowMs,
+                      KeyframeCodec& codec);
+    // The tools on, from this moment of the game, or off; a replay keeps them.
+    void TogglePractice(KeyframeCodec& codec);
     // A tool's button of the host's own (a page's), pressed or let go.
     void Button(bool down, PracticeAction action, std::uint64_t nowMs);
     // The held tools due to act again by now act.
@@ -32,4 +48,5 @@ class PracticeControls {
  private:
     PacedLoop& loop_;
     HeldTools held_;
+    bool swallowSwitchUp_ = false;  // the P of Ctrl+P is to be let go
 };

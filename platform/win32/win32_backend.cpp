@@ -265,38 +265,15 @@ void Win32Backend::PadButtonChanged(PadButton pad, bool down) {
 // The practice tools' keys (practice_keys.h), and Ctrl+P turning them on or off: whether the
 // key was theirs.
 bool Win32Backend::PracticeKey(bool down, const WindowEvent& event) {
-    if (down && IsPracticeSwitch(event.scancode, event.ctrl)) {
-        if (!event.repeat) {
-            TogglePractice();
-        }
-        swallowSwitchUp_ = true;
-        return true;
-    }
-    if (!down && swallowSwitchUp_ &&
-        PracticeToolOfScancode(event.scancode) == PracticeTool::Pause) {
-        swallowSwitchUp_ = false;
-        return true;
-    }
-    if (event.ctrl || event.alt) {
-        return false;  // the window's own keys, or the game's
-    }
-    return practice_.Key(down, event.scancode,
-                         options_.settings.PracticeToolOfScancode(event.scancode), event.shift,
-                         event.repeat, SystemNowMs());
-}
-
-// Turned on, the tools start from this moment of the game; a replay keeps them.
-void Win32Backend::TogglePractice() {
-    if (options_.replay != nullptr) {
-        return;
-    }
-    if (loop_.PracticeEnabled()) {
-        loop_.DisablePractice();
-    } else {
-        loop_.EnablePractice(keyframeCodec_);
-    }
-    practice_.LetGoOfAll();
-    dirty_ = true;
+    PracticeControls::DesktopKey pressed;
+    pressed.down = down;
+    pressed.usage = event.scancode;
+    pressed.shift = event.shift;
+    pressed.ctrl = event.ctrl;
+    pressed.alt = event.alt;
+    pressed.repeat = event.repeat;
+    return practice_.KeyOfDesktop(pressed, options_.settings.PracticeToolOfScancode(event.scancode),
+                                  SystemNowMs(), keyframeCodec_);
 }
 
 // The clock stops while the window is minimized, and, when asked for, while another window

@@ -63,7 +63,6 @@ class Win32Backend final : public Backend, private EventSource {
     void KeyUp(const WindowEvent& event);
     void PadButtonChanged(PadButton button, bool down);
     bool PracticeKey(bool down, const WindowEvent& event);
-    void TogglePractice();
     void UpdatePause();
     void NoteWindowState();
     void ShowTitle();
@@ -96,5 +95,4 @@ class Win32Backend final : public Backend, private EventSource {
     bool swallowReturnUp_ = false;
 
     PracticeControls practice_{loop_};
-    bool swallowSwitchUp_ = false;  // Ctrl+P's release is the switch's
 };
