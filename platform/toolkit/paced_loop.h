@@ -164,6 +164,9 @@ class PacedLoop {
         return points_[slot]->loop.clock;
     }
     const RewindHistory* History() const { return history_.get(); }
+    // The bytes the tools hold, which grow with the game: the history, the inputs since the
+    // tools were turned on, the points.
+    std::size_t PracticeBytes() const;
     const PlayMarks* Marks() const { return marks_ ? &*marks_ : nullptr; }
     // A rewind is playing the game on at full speed to the moment gone back to.
     bool RewindUnderWay() const { return catchUp_.has_value(); }

@@ -95,6 +95,17 @@ bool PacedLoop::GoToKeptPoint(int slot) {
     return true;
 }
 
+std::size_t PacedLoop::PracticeBytes() const {
+    std::size_t bytes = history_ ? history_->Bytes() : 0;
+    bytes += branch_.capacity() * sizeof(ScriptInput);
+    for (const std::optional<Point>& point : points_) {
+        if (point) {
+            bytes += point->packed.capacity() + point->branch.capacity() * sizeof(ScriptInput);
+        }
+    }
+    return bytes;
+}
+
 void PacedLoop::DropPoints() {
     for (std::optional<Point>& point : points_) {
         if (point) {

@@ -43,7 +43,7 @@ std::uint32_t RandomPlayer::Next() {
 }
 
 std::size_t RandomPlayer::HistoryBytes() const {
-    return loop_.History() != nullptr ? loop_.History()->Bytes() : 0;
+    return loop_.PracticeBytes();
 }
 
 void RandomPlayer::Quit(int status) {
@@ -83,6 +83,7 @@ void RandomPlayer::WaitForInput(bool hasDeadline, std::uint64_t deadline) {
     }
     const std::uint64_t now = LogicalNow();
     NotePlay(now);
+    NotePoint();
     if (now >= endMs_ && !loop_.RewindUnderWay() && (!hasDeadline || deadline > now)) {
         // Time is up, once the ticks due now are handled (as a replay's last `at` has them).
         recorder_.Finish(now);
@@ -157,6 +158,15 @@ void RandomPlayer::Rewound(std::uint64_t from, std::uint64_t to) {
         Fail(problem);
     }
     presses_ = 0;
+    backMs_ = 0;
+    if (std::exchange(goingToPoint_, false)) {
+        // The game is the point's now, as it stood there.
+        pauses_ = pointPauses_;
+        plays_ = pointPlays_;
+        writes_ = pointWrites_;
+        lowestLanding_ = UINT64_MAX;
+    }
+    lowestLanding_ = std::min(lowestLanding_, to);
     std::erase_if(writes_, [to](std::uint64_t at) { return at > to; });
     std::erase_if(pauses_, [to](const Pause& p) { return p.start > to; });
     ++tools_.rewinds;
@@ -186,12 +196,12 @@ void RandomPlayer::NoteLosses() {
 // before it: played on from there, the game lacks the write (and so does the recording, cut
 // back with it), while the keyframes taken after the write, still kept, have it. So the player
 // goes back further, over the write, or not at all.
-int RandomPlayer::PressesClearOfWrites(int presses) const {
+int RandomPlayer::PressesClearOfWrites(int presses, std::uint64_t pressMs) const {
     const std::uint64_t now = LogicalNow();
     // Pressed elsewhere, it acts at the next wait at rest, later but before any further write.
     const bool actsNow = waiting_ && MachineAtRest();
     for (; presses <= kMostPresses; ++presses) {
-        const std::uint64_t back = kRewindMs * static_cast<std::uint64_t>(presses);
+        const std::uint64_t back = backMs_ + pressMs * static_cast<std::uint64_t>(presses);
         const std::uint64_t target = now > back ? now - back : 0;
         const std::optional<std::uint64_t> from = loop_.History()->StartOf(target);
         if (!from) {
@@ -218,13 +228,51 @@ void RandomPlayer::NotePlay(std::uint64_t now) {
     }
 }
 
+// Several presses at once go back further, as a held key does; now and then they are Shift's
+// short ones.
+// The point kept, once the loop has kept it: the game as it stood there, to stand so again
+// when the player goes back to it.
+void RandomPlayer::NotePoint() {
+    const std::optional<std::uint64_t> at = loop_.PointTime(0);
+    if (!pointAsked_ || !at || at == pointAt_) {
+        return;
+    }
+    pointAsked_ = false;
+    pointAt_ = at;
+    pointPauses_ = pauses_;
+    std::erase_if(pointPauses_, [at](const Pause& p) { return p.start > *at; });
+    pointPlays_ = plays_;
+    std::erase_if(pointPlays_,
+                  [at](const std::pair<std::uint64_t, bool>& p) { return p.first > *at; });
+    pointWrites_ = writes_;
+    std::erase_if(pointWrites_, [at](std::uint64_t w) { return w > *at; });
+    lowestLanding_ = UINT64_MAX;
+}
+
+// Back (or on) to the point, unless a rewind has since cut away a stretch of the point's game
+// that holds one of the player's writes: going there writes the stretch's inputs again, not the
+// writes, and the recording would not hold the game.
+void RandomPlayer::GoToThePoint() {
+    if (!pointAt_ || goingToPoint_) {
+        return;
+    }
+    const std::uint64_t parted = std::min(lowestLanding_, *pointAt_ + 1);
+    if (std::all_of(pointWrites_.begin(), pointWrites_.end(),
+                    [parted](std::uint64_t w) { return w < parted; })) {
+        goingToPoint_ = true;
+        loop_.GoToPoint(0);
+        ++tools_.points;
+    }
+}
+
 void RandomPlayer::GoBack(int presses) {
-    // Several presses at once go back further, as a held key does.
-    if (presses_ == 0) {
+    if (backMs_ == 0 && !goingToPoint_) {
         pressedInPlay_ = game.screenState == kScreenPlaying;
     }
-    for (int i = PressesClearOfWrites(presses); i > 0; --i) {
-        loop_.Rewind();
+    const std::uint64_t pressMs = Chance(25) ? kShortRewindMs : kRewindMs;
+    for (int i = PressesClearOfWrites(presses, pressMs); i > 0; --i) {
+        loop_.Rewind(pressMs);
+        backMs_ += pressMs;
         ++presses_;
     }
     HoldLater(0, 500);
@@ -234,7 +282,13 @@ void RandomPlayer::GoBack(int presses) {
 // falls in one of the game's pauses, to its end (or the end of a pause right after it); pressed
 // in play, never to a menu: on to where play began again.
 std::string RandomPlayer::MisplacedRewind(std::uint64_t from, std::uint64_t to) const {
-    const std::uint64_t back = kRewindMs * static_cast<std::uint64_t>(presses_);
+    if (goingToPoint_) {
+        return to == *loop_.PointTime(0)
+                   ? ""
+                   : "going to the point at " + std::to_string(*loop_.PointTime(0)) +
+                         " ms went to " + std::to_string(to) + " ms";
+    }
+    const std::uint64_t back = backMs_;
     std::uint64_t target = from > back ? from - back : 0;
     const auto then = std::upper_bound(
         plays_.begin(), plays_.end(), target,
@@ -258,8 +312,9 @@ std::string RandomPlayer::MisplacedRewind(std::uint64_t from, std::uint64_t to) 
     if (landed) {
         return {};
     }
-    return "a rewind (" + std::to_string(presses_) + " presses) at " + std::to_string(from) +
-           " ms went back to " + std::to_string(to) + " ms, not to " + std::to_string(target) +
+    return "a rewind (" + std::to_string(presses_) + " presses, " + std::to_string(back) +
+           " ms) at " + std::to_string(from) + " ms went back to " + std::to_string(to) +
+           " ms, not to " + std::to_string(target) +
            (in == pauses_.end() ? "" : " or the end of the pause it falls in");
 }
 
@@ -278,6 +333,13 @@ bool RandomPlayer::PressATool() {
     } else if (r < 17) {
         GoBack(Chance(70) ? 1 : 2 + Below(4));
         return true;
+    } else if (r < 19) {
+        loop_.CycleSlowMotion();
+    } else if (r < 21) {
+        loop_.SavePoint(0);
+        pointAsked_ = true;
+    } else if (r < 23) {
+        GoToThePoint();
     } else {
         return false;
     }
@@ -295,7 +357,7 @@ void RandomPlayer::PlayPaused() {
     }
     if (stepsLeft_ > 0) {
         --stepsLeft_;
-        loop_.Step();
+        loop_.Step(!Chance(30));  // to the next change of the picture, or to the next instant
         ++tools_.steps;
         HoldLater(0, 400);
         return;

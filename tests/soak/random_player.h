@@ -58,10 +58,12 @@ class RandomPlayer : public Backend, public RealClock, public EventSource {
         int pauses = 0;
         int steps = 0;
         int rewinds = 0;
+        int points = 0;  // of the rewinds, those to the practice point
     };
     const ToolUse& Tools() const { return tools_; }
     bool RewindUnderWay() const { return loop_.RewindUnderWay(); }
-    // What the rewind history holds, which grows with the game by design.
+    // What the practice tools hold (the rewind history, the point), which grows with the game
+    // by design.
     std::size_t HistoryBytes() const;
 
  private:
@@ -83,7 +85,9 @@ class RandomPlayer : public Backend, public RealClock, public EventSource {
     bool PressATool();
     void PlayPaused();
     void GoBack(int presses);
-    int PressesClearOfWrites(int presses) const;
+    int PressesClearOfWrites(int presses, std::uint64_t pressMs) const;
+    void NotePoint();
+    void GoToThePoint();
     // Empty, or how a rewind from `from` missed its moment.
     std::string MisplacedRewind(std::uint64_t from, std::uint64_t to) const;
     void NoteLosses();
@@ -147,8 +151,18 @@ class RandomPlayer : public Backend, public RealClock, public EventSource {
     std::vector<Pause> pauses_;
     // From each of these times on the game was in play, or was not, as it stands.
     std::vector<std::pair<std::uint64_t, bool>> plays_ = {{0, false}};
-    int presses_ = 0;  // of the rewind key, not acted on yet
+    int presses_ = 0;           // of the rewind key, not acted on yet
+    std::uint64_t backMs_ = 0;  // and how far back they go
     bool pressedInPlay_ = false;
+    // The practice point: asked to be kept, where it was kept and the game as it stood there,
+    // the earliest moment a rewind has landed on since, and whether the player is going to it.
+    bool pointAsked_ = false;
+    std::optional<std::uint64_t> pointAt_;
+    std::vector<Pause> pointPauses_;
+    std::vector<std::pair<std::uint64_t, bool>> pointPlays_;
+    std::vector<std::uint64_t> pointWrites_;
+    std::uint64_t lowestLanding_ = UINT64_MAX;
+    bool goingToPoint_ = false;
 
     PlainCodec codec_;
     PacedLoop loop_;  // last: it reads the clock as it is made

@@ -355,13 +355,14 @@ int main(int argc, char** argv) {
             continue;
         }
         std::printf(
-            "seed %llu: %llu ms of play, %llu inputs, %d pauses, %d steps, %d rewinds (%d back "
-            "over a life lost, %d over a game over), %d enemies destroyed, %d lives lost, %d "
-            "games over, %d levels completed; all held\n",
+            "seed %llu: %llu ms of play, %llu inputs, %d pauses, %d steps, %d rewinds (%d to the "
+            "practice point, %d back over a life lost, %d over a game over), %d enemies "
+            "destroyed, %d lives lost, %d games over, %d levels completed; all held\n",
             static_cast<unsigned long long>(seed), static_cast<unsigned long long>(reached),
             static_cast<unsigned long long>(played.inputs), played.tools.pauses, played.tools.steps,
-            played.tools.rewinds, events.rewindsOverALifeLost, events.rewindsOverAGameOver,
-            events.kills, events.livesLost, events.gamesOver, events.levelsCompleted);
+            played.tools.rewinds, played.tools.points, events.rewindsOverALifeLost,
+            events.rewindsOverAGameOver, events.kills, events.livesLost, events.gamesOver,
+            events.levelsCompleted);
         if (std::getenv("FUSELARK_SOAK_KEEP") == nullptr) {
             std::filesystem::remove(path);
         }
