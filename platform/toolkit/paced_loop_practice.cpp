@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "platform/backend.h"
 #include "platform/toolkit/paced_loop.h"
@@ -30,8 +31,8 @@ void PacedLoop::DisablePractice() {
     if (replay_ || !history_) {
         return;  // a replay keeps its tools
     }
-    if (unpacking_) {
-        disableAsked_ = true;
+    if (unpacking_ || catchUp_) {
+        disableAsked_ = true;  // once the keyframe is in, or the moment gone back to reached
         return;
     }
     DropPoints();
@@ -436,6 +437,9 @@ void PacedLoop::EndCatchUp() {
     }
     Linger();
     events_.Rewound(from, now);
+    if (std::exchange(disableAsked_, false)) {
+        DisablePractice();
+    }
 }
 
 std::optional<PracticeReadout> PacedLoop::Readout() const {

@@ -3,14 +3,15 @@
 // next moment it wants to act (or to the loop's timeout), and when its time comes at a wait it
 // may press, release, tap or type, steered a little by the screen it sees (it starts games from
 // the title, plays on the pad, answers the continue prompt), and now and then it pauses, steps
-// a few times and goes on, or goes back a few seconds (more often just after a life or a game
-// is lost). The loop records each input it delivers, so that the game the player ends with can
-// be replayed by the headless runner. To reach more of the game than chance does, the player
-// now and then writes the record as a script's `set` does (recorded too): an enemy into a
-// bomb's blast, the level's end brought near, a level chosen on the title. A rewind plays the
-// game again from a keyframe by its inputs alone, so the player keeps its writes where that
-// stays true: each goes out with an input that enters at once, and no rewind of its lands
-// after a write while starting from a keyframe taken before it.
+// a few times and goes on, slows the game down, goes back a few seconds (more often just after
+// a life or a game is lost), or keeps a practice point and goes back to it. The loop records
+// each input it delivers, so that the game the player ends with can be replayed by the
+// headless runner. To reach more of the game than chance does, the player now and then writes
+// the record as a script's `set` does (recorded too): an enemy into a bomb's blast, the
+// level's end brought near, a level chosen on the title. A rewind plays the game again from a
+// keyframe by its inputs alone, so the player keeps its writes where that stays true: each
+// goes out with an input that enters at once, and no rewind of its lands after a write while
+// starting from a keyframe taken before it.
 #pragma once
 
 #include <cstddef>
