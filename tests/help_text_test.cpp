@@ -1,7 +1,8 @@
 // The help pages are stretched from 235 columns onto the screen's 240, so five of their
-// columns show twice. Their text is laid out so that those columns fall between words: inside
-// the page's frame, a doubled column is plain page colour from top to bottom, but where it
-// crosses a button (whose face is one flat colour).
+// columns show twice. Their text is laid out so that those columns fall where no letter is,
+// between words or between two letters: inside the page's frame, a doubled column is plain
+// page colour from top to bottom, but where it crosses a button (whose face is one flat
+// colour).
 #include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -123,7 +124,7 @@ struct HelpPage {
 };
 constexpr HelpPage kPages[] = {{IDB_HELP1, kScreenHelp1}, {IDB_HELP2, kScreenHelp2}};
 
-TEST(HelpText, TheDoubledColumnsFallBetweenWords) {
+TEST(HelpText, TheDoubledColumnsFallWhereNoLetterIs) {
     const PageMapping mapping = MappingTheGameShows();
     const std::vector<int> doubled = DoubledColumns(mapping);
     ASSERT_EQ(doubled.size(), static_cast<std::size_t>(kClientWidth - kPageWidth));
