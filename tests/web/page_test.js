@@ -173,6 +173,39 @@ async function OpenPage(browser, query, options = {}, at = origin, prepare = nul
 
 let origin = "";
 
+// The app as a browser installs it: no installability error, icons of 192 and 512 points, a
+// maskable one whose icon lies inside the safe zone (the circle of 80% of its side) on one
+// colour, and an id.
+async function CheckInstallable(context, page) {
+  const session = await context.newCDPSession(page);
+  // Less the one the test's own browser context brings: it is an incognito one.
+  const installabilityErrors =
+      (await session.send("Page.getInstallabilityErrors"))
+          .installabilityErrors.filter((error) => error.errorId !== "in-incognito");
+  await session.detach();
+  const manifest = JSON.parse(fs.readFileSync(path.join(site, "manifest.webmanifest"), "utf8"));
+  const sizes = manifest.icons.map((icon) => icon.sizes);
+  const maskable = manifest.icons.find((icon) => icon.purpose === "maskable");
+  let outside = "no maskable icon";
+  if (maskable) {
+    const icon = ReadPng(fs.readFileSync(path.join(site, maskable.src)), maskable.src);
+    const centre = icon.width / 2;
+    const colours = new Set();
+    for (let y = 0; y < icon.height; ++y) {
+      for (let x = 0; x < icon.width; ++x) {
+        if (Math.hypot(x + 0.5 - centre, y + 0.5 - centre) > 0.4 * icon.width) {
+          colours.add(icon.pixels[y * icon.width + x]);
+        }
+      }
+    }
+    outside = colours.size === 1 && icon.width === 512 ? "" : `${colours.size} colours outside`;
+  }
+  Check(!installabilityErrors.length && sizes.includes("192x192") && sizes.includes("512x512") &&
+            !outside && typeof manifest.id === "string",
+        "the app installs with no error, with icons of 192 and 512, a maskable one and an id",
+        `${JSON.stringify(installabilityErrors)}; ${sizes.join(" ")}; ${outside}; id ${manifest.id}`);
+}
+
 // Start, walk, a bomb, the About dialog, the game's end and its recording, in one game.
 async function PlayOneGame(browser) {
   const {context, page} = await OpenPage(browser, `?seed=${kSeed}`);
@@ -198,6 +231,7 @@ async function PlayOneGame(browser) {
   await CheckAccessible(context, page);
   let faults = await AccessibilityFaults(page);
   Check(!faults, "axe-core finds nothing wrong on the title", faults);
+  await CheckInstallable(context, page);
 
   await Tap(page, 30, 270);
   complaint = await Until(page, (p) => Difference(p, about, 0, 0));

@@ -38,6 +38,47 @@ void WriteIconSet(const std::filesystem::path& dir, const Resources& resources) 
 
 namespace {
 
+// The icon's pixel over the background: the pixel art's alpha decides.
+std::uint32_t Over(std::uint32_t pixel, std::uint32_t background) {
+    const std::uint32_t alpha = pixel >> 24;
+    std::uint32_t out = kOpaque;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const std::uint32_t front = pixel >> shift & 0xFF;
+        const std::uint32_t back = background >> shift & 0xFF;
+        out |= ((front * alpha + back * (255 - alpha) + 127) / 255) << shift;
+    }
+    return out;
+}
+
+}  // namespace
+
+void WriteWebIcons(const std::filesystem::path& dir, const Resources& resources) {
+    if (resources.icons.empty()) {
+        throw ResourceError("rescomp: the manifest holds no icon");
+    }
+    std::filesystem::create_directories(dir);
+    const LoadedIcon& icon = resources.icons.front();
+    for (int size : kWebIconSizes) {
+        WritePng(dir / ("icon-" + std::to_string(size) + ".png"), ScaledIcon(icon, size),
+                 PngAlpha::Keep);
+    }
+    const Image scaled = ScaledIcon(icon, kMaskableIconSize);
+    Image maskable{kMaskableSize, kMaskableSize,
+                   std::vector<std::uint32_t>(kMaskableSize * kMaskableSize, kMaskableBackground)};
+    constexpr int kMargin = (kMaskableSize - kMaskableIconSize) / 2;
+    for (int y = 0; y < kMaskableIconSize; ++y) {
+        for (int x = 0; x < kMaskableIconSize; ++x) {
+            std::uint32_t& pixel =
+                maskable
+                    .pixels[static_cast<std::size_t>(y + kMargin) * kMaskableSize + x + kMargin];
+            pixel = Over(scaled.At(x, y), kMaskableBackground);
+        }
+    }
+    WritePng(dir / "icon-maskable.png", maskable, PngAlpha::Keep);
+}
+
+namespace {
+
 void PutLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) {
         out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));

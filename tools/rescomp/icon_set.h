@@ -2,6 +2,7 @@
 // each a whole-number enlargement of the icon's pixel art, so the pixels stay sharp.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <span>
 
@@ -17,6 +18,18 @@ Image ScaledIcon(const LoadedIcon& icon, int size);
 
 // Writes DIR/NxN.png for every theme size, from the first icon of the resources.
 void WriteIconSet(const std::filesystem::path& dir, const Resources& resources);
+
+// The web page's icons: its favicon and the installed app's, as icon-N.png.
+constexpr int kWebIconSizes[] = {32, 192, 512};
+// The app's maskable icon, icon-maskable.png: kMaskableSize square on the title picture's red,
+// the icon enlarged to kMaskableIconSize in its middle, whole within the safe zone (the circle
+// of 80% of the side) that every mask keeps.
+constexpr int kMaskableSize = 512;
+constexpr int kMaskableIconSize = 288;
+constexpr std::uint32_t kMaskableBackground = 0xFF8A1410;
+
+// Writes the web page's icons into DIR, from the first icon of the resources.
+void WriteWebIcons(const std::filesystem::path& dir, const Resources& resources);
 
 // The sizes of the Windows edition's icon file.
 constexpr int kWindowsIconSizes[] = {16, 32, 48, 64, 256};

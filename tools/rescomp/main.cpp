@@ -4,6 +4,7 @@
 //   rescomp [--font-dir DIR] --contact-sheet OUT.png MANIFEST
 //   rescomp [--font-dir DIR] --font-metrics MANIFEST   what each font really measures
 //   rescomp [--font-dir DIR] --icon-set DIR MANIFEST   the program icon in the theme sizes
+//   rescomp [--font-dir DIR] --web-icons DIR MANIFEST  the web page's icons, a maskable one too
 //
 // A fault in a source is reported as one line "FILE:LINE: what is wrong", exit status 2,
 // and nothing is written.
@@ -28,7 +29,7 @@ namespace {
 constexpr int kFaultExit = 2;
 const char* const kDefaultFontDir = "/usr/share/fonts/truetype/dejavu";
 
-enum class Mode { Catalogue, ContactSheet, FontMetrics, IconSet, WindowsIcon };
+enum class Mode { Catalogue, ContactSheet, FontMetrics, IconSet, WebIcons, WindowsIcon };
 
 struct Options {
     Mode mode = Mode::Catalogue;
@@ -43,6 +44,7 @@ int Usage() {
                  "       rescomp [--font-dir DIR] --contact-sheet OUT.png MANIFEST\n"
                  "       rescomp [--font-dir DIR] --font-metrics MANIFEST\n"
                  "       rescomp [--font-dir DIR] --icon-set DIR MANIFEST\n"
+                 "       rescomp [--font-dir DIR] --web-icons DIR MANIFEST\n"
                  "       rescomp [--font-dir DIR] --windows-icon OUT.ico MANIFEST\n";
     return kFaultExit;
 }
@@ -58,6 +60,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options) {
             options.mode = Mode::ContactSheet;
         } else if (args[i] == "--icon-set") {
             options.mode = Mode::IconSet;
+        } else if (args[i] == "--web-icons") {
+            options.mode = Mode::WebIcons;
         } else if (args[i] == "--windows-icon") {
             options.mode = Mode::WindowsIcon;
         } else if (args[i] == "--font-metrics") {
@@ -121,6 +125,9 @@ int Run(const Options& options) {
             break;
         case Mode::IconSet:
             WriteIconSet(options.out, LoadResources(manifest, false));
+            break;
+        case Mode::WebIcons:
+            WriteWebIcons(options.out, LoadResources(manifest, false));
             break;
         case Mode::WindowsIcon:
             WriteWindowsIcon(options.out, LoadResources(manifest, false));
