@@ -63,12 +63,15 @@ function ControlsSize(controls, width) {
   return controls.scrollWidth <= Math.max(0, width) ? size : null;
 }
 
-// The thumb pad's two clusters at button size b: the four arrows as a cross, the bomb and the
-// quit button one over the other.
-function PadSizes(b) {
+// The thumb pad's two clusters at button size b: the four arrows as a cross, the quit button
+// and the bomb one over the other, or side by side where height is short.
+function PadSizes(b, across) {
+  const [long, short] = [2 * b + kGap, b];
   return {
+    b,
+    across,
     arrows: {width: 3 * b + 2 * kGap, height: 3 * b + 2 * kGap},
-    actions: {width: b, height: 2 * b + kGap},
+    actions: across ? {width: long, height: short} : {width: short, height: long},
   };
 }
 
@@ -100,20 +103,18 @@ function PlacePad(game, room, shape, controls) {
   const heightAbove = game.height + (shape === "row" ? kGap + controls.height : 0);
   const order = room.height >= room.width ? ["below", "margins"] : ["margins", "below"];
   for (const b of kPadButtons) {
-    const pad = PadSizes(b);
     for (const where of order) {
-      if (where === "below") {
-        const width = pad.arrows.width + 2 * kGap + pad.actions.width;
-        if (heightAbove + 2 * kGap + pad.arrows.height <= room.height &&
-            width <= room.width - 2 * kGap) {
-          return {where, b, ...pad};
-        }
-      } else {
-        const column = shape === "column" ? controls.height + kGap : 0;
-        if (side >= pad.arrows.width && side >= pad.actions.width &&
-            pad.arrows.height <= room.height - 2 * kGap &&
-            column + pad.actions.height <= room.height - 2 * kGap) {
-          return {where, b, ...pad};
+      for (const across of [false, true]) {
+        const pad = PadSizes(b, across);
+        const fits = where === "below"
+            ? heightAbove + 2 * kGap + pad.arrows.height <= room.height &&
+                  pad.arrows.width + 2 * kGap + pad.actions.width <= room.width - 2 * kGap
+            : side >= pad.arrows.width && side >= pad.actions.width &&
+                  pad.arrows.height <= room.height - 2 * kGap &&
+                  (shape === "column" ? controls.height + kGap : 0) + pad.actions.height <=
+                      room.height - 2 * kGap;
+        if (fits) {
+          return {where, ...pad};
         }
       }
     }
@@ -185,6 +186,7 @@ export function Arrange(parts) {
   pad.element.hidden = !padPlace;
   if (padPlace) {
     pad.element.style.setProperty("--pad-button", `${padPlace.b}px`);
+    pad.actions.dataset.across = String(padPlace.across);
     const bottom = room.top + room.height - kGap;
     if (padPlace.where === "below") {
       Place(pad.arrows, room.left + 2 * kGap, bottom - padPlace.arrows.height);
