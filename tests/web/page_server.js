@@ -1,7 +1,9 @@
 // The browser test's web server: the files of one folder and nothing else, on 127.0.0.1, with
 // the headers a plain static server sends, a browser allowed to keep each file an hour in its
 // HTTP cache as many servers allow. A test can hold a file back for a while
-// (server.delays[NAME] = MS) or answer for it itself (server.answers[NAME] = (response) => ...).
+// (server.delays[NAME] = MS), send it slowly (server.rates[NAME] = bytes a second) or answer
+// for it itself (server.answers[NAME] = (response) => ...); server.requests[NAME] counts the
+// requests for each name ("" for the folder itself).
 "use strict";
 
 const fs = require("fs");
@@ -19,9 +21,12 @@ const kTypes = {
 
 function Serve(root) {
   const delays = {};
+  const rates = {};
   const answers = {};
+  const requests = {};
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://page").pathname).slice(1);
+    requests[name] = (requests[name] ?? 0) + 1;
     if (answers[name]) {
       answers[name](response);
       return;
@@ -33,16 +38,32 @@ function Serve(root) {
       return;
     }
     const send = () => {
+      const bytes = fs.readFileSync(file);
       response.writeHead(200, {
         "Content-Type": kTypes[path.extname(file)] || "text/plain",
+        "Content-Length": bytes.length,
         "Cache-Control": "max-age=3600",
       });
-      response.end(fs.readFileSync(file));
+      if (!rates[name]) {
+        response.end(bytes);
+        return;
+      }
+      // A twentieth of a second's worth at a time.
+      const part = Math.max(1, Math.round(rates[name] / 20));
+      let sent = 0;
+      const more = () => {
+        response.write(bytes.subarray(sent, sent + part));
+        sent += part;
+        sent < bytes.length ? setTimeout(more, 50) : response.end();
+      };
+      more();
     };
     delays[name] ? setTimeout(send, delays[name]) : send();
   });
   server.delays = delays;
+  server.rates = rates;
   server.answers = answers;
+  server.requests = requests;
   return new Promise((resolve) => {
     server.listen(0, "127.0.0.1", () => resolve(server));
   });

@@ -768,18 +768,51 @@ async function SmallWindow(browser) {
 
 // While the program loads (on a slow line), the page says so.
 async function Loading(browser, server) {
-  server.delays["fuselark.wasm"] = 2000;
+  server.rates["fuselark.wasm"] = 500000;  // some two seconds
   const {context, page} = await OpenPage(browser, `?seed=${kSeed}`);
-  await page.waitForTimeout(800);
+  const bar = () => page.evaluate(() => document.getElementById("loading-progress").position);
+  // Past the 0.4 s before the notice shows, and some of the program come.
+  await page.waitForFunction(
+      () => performance.now() > 600 && document.getElementById("loading-progress").position > 0,
+      null, {timeout: 10000})
+      .catch(() => {});
   const loading = {shown: await page.locator("#notice").isVisible(),
-                   text: await page.locator("#notice-text").textContent()};
+                   text: await page.locator("#notice-text").textContent(),
+                   bar: await page.locator("#loading-progress").isVisible(), at: await bar()};
   await page.waitForFunction(() => window.fuselark.firstPictureMs !== null, null,
                              {timeout: 10000});
   const gone = !await page.locator("#notice").isVisible();
-  delete server.delays["fuselark.wasm"];
-  Check(loading.shown && loading.text === "Loading the game\u2026" && gone,
-        "while the program loads the page says so, and no more once the game shows",
+  delete server.rates["fuselark.wasm"];
+  Check(loading.shown && loading.text === "Loading the game\u2026" && loading.bar &&
+            loading.at > 0 && loading.at < 1 && gone,
+        "while the program loads the page says so, with a bar of the bytes come, and no more " +
+            "once the game shows",
         `${JSON.stringify(loading)}, ${gone ? "gone" : "still shown"} with the game`);
+  await context.close();
+}
+
+// The first visit downloads each of the page's files once: the service worker, registered
+// once the game shows, takes into its cache what the page has loaded without fetching it
+// again (the page itself, asked for with a query, too), and what it has not from the server.
+async function OneDownload(browser, server) {
+  for (const name of Object.keys(server.requests)) {
+    delete server.requests[name];
+  }
+  const {context, page} = await OpenPage(browser, `?seed=${kSeed}`);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const sw = fs.readFileSync(path.join(site, "sw.js"), "utf8");
+  const files = Object.keys(JSON.parse(/const kFiles = (\{[^}]*\});/.exec(sw)[1]));
+  const kept = await page.evaluate(async () => {
+    const cache = await caches.open((await caches.keys())[0]);
+    return (await cache.keys()).map((request) => new URL(request.url).pathname.slice(1));
+  });
+  const asked = {...server.requests};
+  asked["index.html"] = (asked["index.html"] ?? 0) + (asked[""] ?? 0);
+  delete asked[""];
+  const twice = files.filter((name) => asked[name] !== 1).map((name) => `${name} ${asked[name]}`);
+  Check(!twice.length && files.every((name) => kept.includes(name)),
+        "the first visit asks the server for each of the page's files once, and keeps them all",
+        `asked: ${twice.join(", ")}; kept: ${kept.join(" ")}`);
   await context.close();
 }
 
@@ -807,10 +840,10 @@ async function PlayNewBuild(browser, server, root) {
   const newMark = "<meta name=\"build\" content=\"new\">\n</head>";
   fs.writeFileSync(indexFile, fs.readFileSync(indexFile, "utf8").replace("</head>", newMark));
   const worker = () => fs.readFileSync(path.join(root, "sw.js"), "utf8");
-  const kept = JSON.parse(/const kFiles = (\[[^\]]*\]);/.exec(worker())[1]);
+  const kept = Object.keys(JSON.parse(/const kFiles = (\{[^}]*\});/.exec(worker())[1]));
   childProcess.execFileSync("cmake", [
     `-DPAGE=${root}`, `-DTEMPLATE=${path.join(kRepository, "platform/web/page/sw.js")}`,
-    `-DFILES=${kept.filter((name) => name !== "./").join(",")}`, "-P",
+    `-DFILES=${kept.join(",")}`, "-P",
     path.join(kRepository, "platform/web/stamp_service_worker.cmake")]);
   const cache = /const kCache = "([^"]+)"/.exec(worker())[1];
 
@@ -1178,6 +1211,7 @@ async function Main() {
     Rotations: () => Rotations(browser),
     SmallWindow: () => SmallWindow(browser),
     Loading: () => Loading(browser, server),
+    OneDownload: () => OneDownload(browser, server),
     NewBuild: () => NewBuild(browser),
   };
   // FUSELARK_WEB_TESTS=NAME,NAME runs only those (while working on one).

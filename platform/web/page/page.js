@@ -13,6 +13,7 @@ import {DropKeyframe, KeepKeyframe, KeyframeBytes, TakeKeyframe} from "./keyfram
 import {WatchGamepads} from "./gamepad.js";
 import {Arrange} from "./layout.js";
 import {HideNotice, ShowNotice} from "./notice.js";
+import {InstantiateProgram} from "./program.js";
 import {FetchReplay, KeepDroppedReplay, TakeDroppedReplay} from "./replay.js";
 import {SetUpThumbPad} from "./thumb_pad.js";
 
@@ -57,6 +58,7 @@ const thumbPadElement = document.getElementById("thumb-pad");
 const padArrows = document.getElementById("pad-arrows");
 const padActions = document.getElementById("pad-actions");
 const menuFocus = document.getElementById("menu-focus");
+const loadingProgress = document.getElementById("loading-progress");
 const canvas = document.getElementById("screen");
 const context = canvas.getContext("2d", {alpha: false});
 const errors = [];  // what the program wrote as errors
@@ -305,7 +307,22 @@ function Present() {
     if (loading) {
       loading = false;
       HideNotice();
+      KeepForOffline();
     }
+  }
+}
+
+// The service worker keeps the page's files for offline play. Registered once the game
+// shows, so that it takes what the page has loaded from the browser's cache rather than
+// fetching it all again while the page still loads its own.
+function KeepForOffline() {
+  navigator.serviceWorker?.register("sw.js").catch(() => {});
+}
+
+// How much of the program has come, on the loading notice's bar.
+function ShowProgress(loaded, total) {
+  if (total) {
+    loadingProgress.value = Math.min(1, loaded / total);
   }
 }
 
@@ -401,6 +418,11 @@ async function Start() {
       page.gameMs = () => Module._WebGameMs();
     },
     onAbort: (what) => Failed(what ?? "the program gave up"),
+    instantiateWasm: (imports, receive) => {
+      InstantiateProgram("fuselark.wasm", imports, ShowProgress)
+          .then((result) => receive(result.instance), (error) => Failed(ErrorText(error)));
+      return {};
+    },
     print: (text) => console.log(text),
     printErr: (text) => {
       console.error(text);
@@ -517,7 +539,4 @@ document.addEventListener("visibilitychange", () => {
     Module._WebPageVisible(document.visibilityState === "visible" ? 1 : 0);
   }
 });
-if ("serviceWorker" in navigator) {
-  navigator.serviceWorker.register("sw.js").catch(() => {});
-}
 Start();

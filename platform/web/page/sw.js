@@ -1,18 +1,55 @@
 // Keeps the page's files so that the game plays offline. Each build names its own cache by a
-// digest of every file it keeps (the build writes the stamp and the list below), so a build
-// that changed any of them replaces what was kept, and drops the old cache.
+// digest of every file it keeps, and lists each file with the SHA-256 of its bytes (the build
+// writes both), so a build that changed any of them replaces what was kept, and drops the old
+// cache.
 "use strict";
 
 const kCache = "fuselark-@PAGE_STAMP@";
 const kFiles = @PAGE_FILES@;
+// The page's own address (with any query) is its index.html.
+const kIndex = "index.html";
 
-// Every file from the server itself, never from the browser's HTTP cache, which may still
-// hold the files of the build before.
+async function Digest(response) {
+  const bytes = await response.clone().arrayBuffer();
+  const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
+  return [...digest].map((byte) => byte.toString(16).padStart(2, "0")).join("");
+}
+
+// The file as this build made it. The page registers this worker once it has shown its first
+// picture, so the browser's HTTP cache holds what the page has just loaded: a file is taken
+// from there when it is this build's (no second download), else from the server itself, as
+// the cache may still hold the build before. For the page itself, first the addresses its
+// windows were opened at (`?seed=` and all), which the HTTP cache keeps apart.
+async function ThisBuilds(name, windows) {
+  const tries = name === kIndex ? windows.map((url) => new Request(url, {cache: "only-if-cached",
+                                                                         mode: "same-origin"}))
+                                : [];
+  tries.push(new Request(name), new Request(name, {cache: "reload"}));
+  for (const request of tries) {
+    const response = await fetch(request).catch(() => null);
+    if (response?.ok && await Digest(response) === kFiles[name]) {
+      return response;
+    }
+  }
+  throw new Error(`${name}: the server has not this build's file`);
+}
+
+async function Install() {
+  const windows = (await self.clients.matchAll({type: "window", includeUncontrolled: true}))
+                      .map((client) => client.url)
+                      .filter((url) => url.startsWith(self.registration.scope));
+  const cache = await caches.open(kCache);
+  await Promise.all(Object.keys(kFiles).map(async (name) => {
+    const response = await ThisBuilds(name, windows);
+    if (name === kIndex) {
+      await cache.put("./", response.clone());
+    }
+    await cache.put(name, response);
+  }));
+}
+
 self.addEventListener("install", (event) => {
-  const requests = kFiles.map((file) => new Request(file, {cache: "reload"}));
-  event.waitUntil(caches.open(kCache)
-                      .then((cache) => cache.addAll(requests))
-                      .then(() => self.skipWaiting()));
+  event.waitUntil(Install().then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {
