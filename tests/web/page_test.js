@@ -173,6 +173,21 @@ async function OpenPage(browser, query, options = {}, at = origin, prepare = nul
 
 let origin = "";
 
+// The screen's wake lock as a browser gives it, replaced in the page: window.wakeLog lists
+// each request and release.
+async function RecordWakeLock(page) {
+  await page.addInitScript(() => {
+    window.wakeLog = [];
+    const wakeLock = {
+      request: async (type) => {
+        window.wakeLog.push(`request ${type}`);
+        return {release: async () => window.wakeLog.push("release"), addEventListener() {}};
+      },
+    };
+    Object.defineProperty(navigator, "wakeLock", {value: wakeLock, configurable: true});
+  });
+}
+
 // The app as a browser installs it: no installability error, icons of 192 and 512 points, a
 // maskable one whose icon lies inside the safe zone (the circle of 80% of its side) on one
 // colour, and an id.
@@ -208,7 +223,8 @@ async function CheckInstallable(context, page) {
 
 // Start, walk, a bomb, the About dialog, the game's end and its recording, in one game.
 async function PlayOneGame(browser) {
-  const {context, page} = await OpenPage(browser, `?seed=${kSeed}`);
+  const {context, page} =
+      await OpenPage(browser, `?seed=${kSeed}`, {}, origin, RecordWakeLock);
   const requests = [];
   context.on("request", (request) => requests.push(request.url()));
 
@@ -333,6 +349,13 @@ async function PlayOneGame(browser) {
   await Tap(page, 140, 270);  // quit to the title
   Check(!await Until(page, (p, s) => (s.onTitle === 1 ? "" : "not on the title")),
         "the pad's quit button goes back to the title");
+  // Held in play, let go while hidden, held again once seen, let go on the title.
+  const wakeLog = await page.waitForFunction(() => window.wakeLog.length >= 4 && window.wakeLog,
+                                             null, {timeout: 3000})
+                      .then((log) => log.jsonValue(), () => page.evaluate(() => window.wakeLog));
+  Check(wakeLog.join() === "request screen,release,request screen,release",
+        "the screen is kept on in play, and let go while hidden and on the title",
+        wakeLog.join(", "));
   await Tap(page, 200, 240);  // Exit
   await page.waitForFunction(() => window.fuselark.ended, null, {timeout: 5000});
   Check(await page.locator("#notice").isVisible() &&
@@ -887,6 +910,17 @@ async function MenuKeysOnThePage(browser) {
   const {page} = await OpenPage(browser, `?seed=${kSeed}`);
   const title = Title();
   await Until(page, (p) => Difference(p, title, 0, 0));
+  // The page's Full screen button, there and back.
+  const fullScreen = () => page.evaluate(() => document.fullscreenElement?.tagName ?? "none");
+  await page.click("#fullscreen");
+  await page.waitForFunction(() => document.fullscreenElement !== null, null, {timeout: 3000})
+      .catch(() => {});
+  const whole = await fullScreen();
+  await page.click("#fullscreen");
+  await page.waitForFunction(() => document.fullscreenElement === null, null, {timeout: 3000})
+      .catch(() => {});
+  Check(whole === "HTML" && await fullScreen() === "none",
+        "the Full screen button puts the page at full screen and back", whole);
   // Each name the live region is given, to be read out.
   await page.evaluate(() => {
     window.readOut = [];
@@ -1130,6 +1164,9 @@ async function PracticeTools(browser) {
         "the Practice switch shows the tools' buttons");
   const faults = await AccessibilityFaults(page);
   Check(!faults, "axe-core finds nothing wrong with Practice on", faults);
+  const fonts = await page.evaluate(() => [...new Set(
+      [...document.querySelectorAll("button, p, #notice")].map((e) => getComputedStyle(e).fontFamily))]);
+  Check(fonts.length === 1, "the page's text is of one font family", fonts.join(" | "));
   await Tap(page, 30, 245);  // Start
   await page.waitForFunction(() => window.fuselark.gameMs() > 13000, null, {timeout: 20000});
 

@@ -14,6 +14,7 @@ import {WatchGamepads} from "./gamepad.js";
 import {Arrange} from "./layout.js";
 import {HideNotice, ShowNotice} from "./notice.js";
 import {InstantiateProgram} from "./program.js";
+import {KeepScreenOn, SetUpFullScreenButton} from "./screen_keeping.js";
 import {FetchReplay, KeepDroppedReplay, TakeDroppedReplay} from "./replay.js";
 import {SetUpThumbPad} from "./thumb_pad.js";
 
@@ -303,7 +304,9 @@ function Present() {
     const bytes = new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, kWidth * kHeight * 4);
     context.putImageData(new ImageData(bytes, kWidth, kHeight), 0, 0);
     page.firstPictureMs ??= performance.now();
-    thumbPad.SetLive(Module._WebPadShown() !== 0);
+    const inPlay = running && Module._WebPadShown() !== 0;
+    thumbPad.SetLive(inPlay);
+    KeepScreenOn(inPlay);
     if (loading) {
       loading = false;
       HideNotice();
@@ -344,6 +347,7 @@ function Stopped(status, text) {
   loading = false;
   page.ended = true;
   page.status = status;
+  KeepScreenOn(false);
   ShowNotice(text, [PlayAgain]);
 }
 
@@ -356,6 +360,7 @@ function GameEnded(status) {
   Present();
   stopped = true;
   running = false;
+  KeepScreenOn(false);
   page.ended = true;
   page.status = status;
   const recording = () => Module.FS.readFile(kRecordingPath, {encoding: "utf8"});
@@ -497,6 +502,11 @@ for (const name of Object.keys(kTools)) {
     }
   });
 }
+SetUpFullScreenButton(document.getElementById("fullscreen"), (event) => {
+  if (event.detail > 0) {
+    GiveGameTheKeyboard();
+  }
+});
 padSwitch.hidden = !touchScreen;
 padSwitch.setAttribute("aria-pressed", String(padWanted));
 padSwitch.addEventListener("click", (event) => {
