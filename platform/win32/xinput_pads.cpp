@@ -8,6 +8,20 @@
 
 namespace {
 
+// The plain copy of the button bits is the system's.
+static_assert(xinput_bits::kDpadUp == XINPUT_GAMEPAD_DPAD_UP &&
+              xinput_bits::kDpadDown == XINPUT_GAMEPAD_DPAD_DOWN &&
+              xinput_bits::kDpadLeft == XINPUT_GAMEPAD_DPAD_LEFT &&
+              xinput_bits::kDpadRight == XINPUT_GAMEPAD_DPAD_RIGHT &&
+              xinput_bits::kStart == XINPUT_GAMEPAD_START &&
+              xinput_bits::kBack == XINPUT_GAMEPAD_BACK &&
+              xinput_bits::kLeftThumb == XINPUT_GAMEPAD_LEFT_THUMB &&
+              xinput_bits::kRightThumb == XINPUT_GAMEPAD_RIGHT_THUMB &&
+              xinput_bits::kLeftShoulder == XINPUT_GAMEPAD_LEFT_SHOULDER &&
+              xinput_bits::kRightShoulder == XINPUT_GAMEPAD_RIGHT_SHOULDER &&
+              xinput_bits::kA == XINPUT_GAMEPAD_A && xinput_bits::kB == XINPUT_GAMEPAD_B &&
+              xinput_bits::kX == XINPUT_GAMEPAD_X && xinput_bits::kY == XINPUT_GAMEPAD_Y);
+
 using GetStateCall = DWORD(WINAPI*)(DWORD, XINPUT_STATE*);
 
 GetStateCall XInputGetStateCall() {
@@ -23,31 +37,6 @@ GetStateCall XInputGetStateCall() {
     return call;
 }
 
-// An empty slot is asked again no more often than this: asking one is slow.
-constexpr std::uint64_t kSearchEveryMs = 2000;
-
-struct ButtonBit {
-    WORD bit;
-    PadButton button;
-};
-
-constexpr ButtonBit kButtons[] = {
-    {XINPUT_GAMEPAD_A, PadButton::South},
-    {XINPUT_GAMEPAD_B, PadButton::East},
-    {XINPUT_GAMEPAD_X, PadButton::West},
-    {XINPUT_GAMEPAD_Y, PadButton::North},
-    {XINPUT_GAMEPAD_BACK, PadButton::Back},
-    {XINPUT_GAMEPAD_START, PadButton::Start},
-    {XINPUT_GAMEPAD_LEFT_THUMB, PadButton::LeftStick},
-    {XINPUT_GAMEPAD_RIGHT_THUMB, PadButton::RightStick},
-    {XINPUT_GAMEPAD_LEFT_SHOULDER, PadButton::LeftShoulder},
-    {XINPUT_GAMEPAD_RIGHT_SHOULDER, PadButton::RightShoulder},
-    {XINPUT_GAMEPAD_DPAD_UP, PadButton::DpadUp},
-    {XINPUT_GAMEPAD_DPAD_DOWN, PadButton::DpadDown},
-    {XINPUT_GAMEPAD_DPAD_LEFT, PadButton::DpadLeft},
-    {XINPUT_GAMEPAD_DPAD_RIGHT, PadButton::DpadRight},
-};
-
 }  // namespace
 
 void XInputPads::Poll(const std::function<void(PadButton, bool down)>& changed) {
@@ -55,36 +44,18 @@ void XInputPads::Poll(const std::function<void(PadButton, bool down)>& changed) 
     if (getState == nullptr) {
         return;
     }
-    const std::uint64_t now = SystemNowMs();
-    if (polled_ && now - lastPollMs_ < kPadPollMs) {
-        return;
-    }
-    polled_ = true;
-    lastPollMs_ = now;
-    const bool search = !searched_ || now - lastSearchMs_ >= kSearchEveryMs;
-    if (search) {
-        searched_ = true;
-        lastSearchMs_ = now;
-    }
-    for (int slot = 0; slot < kSlots; ++slot) {
-        const unsigned bit = 1U << slot;
-        if ((connected_ & bit) == 0 && !search) {
+    const unsigned asked = slots_.SlotsToAsk(SystemNowMs());
+    for (int slot = 0; slot < PadSlots::kSlots; ++slot) {
+        if ((asked & (1U << slot)) == 0) {
             continue;
         }
         XINPUT_STATE state{};
-        WORD buttons = 0;
+        PadReading reading;
         if (getState(static_cast<DWORD>(slot), &state) == ERROR_SUCCESS) {
-            connected_ |= bit;
-            buttons = state.Gamepad.wButtons;
-        } else {
-            connected_ &= ~bit;  // gone: what it held is let go
+            const XINPUT_GAMEPAD& pad = state.Gamepad;
+            reading = {true,         pad.wButtons, pad.bLeftTrigger, pad.bRightTrigger,
+                       pad.sThumbLX, pad.sThumbLY, pad.sThumbRX,     pad.sThumbRY};
         }
-        const WORD before = held_[slot];
-        held_[slot] = buttons;
-        for (const ButtonBit& b : kButtons) {
-            if (((before ^ buttons) & b.bit) != 0) {
-                changed(b.button, (buttons & b.bit) != 0);
-            }
-        }
+        slots_.Read(slot, reading, changed);
     }
 }
