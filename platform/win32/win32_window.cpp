@@ -6,6 +6,7 @@
 #include <deque>
 #include <windows.h>
 
+#include "platform/win32/pointer_input.h"
 #include "platform/win32/system_window.h"
 #include "platform/win32/win32_text.h"
 #include "platform/win32/xinput_pads.h"
@@ -138,23 +139,19 @@ struct SystemWindow::Parts {
     std::deque<WindowEvent> events;
     HANDLE timer = nullptr;
     UINT raiseMessage = 0;
-    bool stylusDown = false;
+    PointerStylus stylus;
     bool active = false;  // the window has the focus: the controllers are its
     XInputPads pads;
     std::uint64_t fetchedAtMs = 0;  // when the system's messages were last all taken
     bool fetchedAll = false;
 
-    // The picture's place in the client area: its scale and offset.
-    int shownScale = 1;
-    POINT offset{0, 0};
+    PictureLayout layout;  // the picture's place in the client area
 
     void Layout() {
         RECT client{};
         GetClientRect(window, &client);
-        const int w = client.right - client.left;
-        const int h = client.bottom - client.top;
-        shownScale = std::max(1, std::min(w / width, h / height));
-        offset = {(w - width * shownScale) / 2, (h - height * shownScale) / 2};
+        layout =
+            LayoutInClient(width, height, client.right - client.left, client.bottom - client.top);
     }
 
     void Draw(HDC dc) {
@@ -163,57 +160,97 @@ struct SystemWindow::Parts {
         }
         RECT client{};
         GetClientRect(window, &client);
-        const int w = width * shownScale;
-        const int h = height * shownScale;
+        const int w = width * layout.scale;
+        const int h = height * layout.scale;
+        const int x = layout.offsetX;
+        const int y = layout.offsetY;
         // The bars around the picture, in full screen.
         HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-        const RECT bars[] = {{0, 0, client.right, offset.y},
-                             {0, offset.y + h, client.right, client.bottom},
-                             {0, offset.y, offset.x, offset.y + h},
-                             {offset.x + w, offset.y, client.right, offset.y + h}};
+        const RECT bars[] = {{0, 0, client.right, y},
+                             {0, y + h, client.right, client.bottom},
+                             {0, y, x, y + h},
+                             {x + w, y, client.right, y + h}};
         for (const RECT& bar : bars) {
             if (bar.right > bar.left && bar.bottom > bar.top) {
                 FillRect(dc, &bar, black);
             }
         }
         SetStretchBltMode(dc, COLORONCOLOR);  // the nearest pixel: sharp
-        StretchDIBits(dc, offset.x, offset.y, w, h, 0, 0, width, height, shown.data(), &info,
-                      DIB_RGB_COLORS, SRCCOPY);
+        StretchDIBits(dc, x, y, w, h, 0, 0, width, height, shown.data(), &info, DIB_RGB_COLORS,
+                      SRCCOPY);
     }
 
-    std::optional<POINT> ToScreen(int x, int y) const {
-        const int sx = (x - offset.x) / shownScale;
-        const int sy = (y - offset.y) / shownScale;
-        if (x < offset.x || y < offset.y || sx >= width || sy >= height) {
-            return std::nullopt;
-        }
-        return POINT{sx, sy};
-    }
-
-    void Press(int x, int y) {
-        if (stylusDown) {
+    // A pointer's message to the stylus (pointer_input.h); the mouse is captured while it
+    // holds the stylus, so that its release comes wherever it is let go.
+    void Pointer(const PointerMessage& message) {
+        const bool mouseHeld = stylus.Down() && stylus.Device() == PointerMessage::Device::Mouse;
+        const StylusChange change = stylus.Take(message, layout);
+        if (change.kind == StylusChange::Kind::None) {
             return;
         }
-        if (std::optional<POINT> p = ToScreen(x, y)) {
-            stylusDown = true;
-            SetCapture(window);
-            WindowEvent event;
-            event.kind = WindowEvent::Kind::StylusDown;
-            event.x = p->x;
-            event.y = p->y;
-            events.push_back(event);
-        }
-    }
-
-    void Release() {
-        if (!stylusDown) {
-            return;
-        }
-        stylusDown = false;
-        ReleaseCapture();
         WindowEvent event;
-        event.kind = WindowEvent::Kind::StylusUp;
+        if (change.kind == StylusChange::Kind::Press) {
+            event.kind = WindowEvent::Kind::StylusDown;
+            event.x = change.at.x;
+            event.y = change.at.y;
+            if (message.device == PointerMessage::Device::Mouse) {
+                SetCapture(window);
+            }
+        } else {
+            event.kind = WindowEvent::Kind::StylusUp;
+        }
         events.push_back(event);
+        if (change.kind == StylusChange::Kind::Release && mouseHeld) {
+            ReleaseCapture();
+        }
+    }
+
+    void Mouse(PointerMessage::Kind kind, LPARAM lParam) {
+        PointerMessage message;
+        message.kind = kind;
+        message.x = static_cast<short>(LOWORD(lParam));
+        message.y = static_cast<short>(HIWORD(lParam));
+        Pointer(message);
+    }
+
+    // A pen's or a finger's pointer message; false for the mouse's, which its own messages
+    // tell.
+    bool PenOrTouch(UINT message, WPARAM wParam, LPARAM lParam) {
+        PointerMessage pointer;
+        pointer.id = GET_POINTERID_WPARAM(wParam);
+        POINTER_INPUT_TYPE type = PT_POINTER;
+        if (GetPointerType(pointer.id, &type) && type != PT_PEN && type != PT_TOUCH) {
+            return false;
+        }
+        pointer.device =
+            type == PT_PEN ? PointerMessage::Device::Pen : PointerMessage::Device::Touch;
+        switch (message) {
+            case WM_POINTERDOWN:
+                pointer.kind = PointerMessage::Kind::Down;
+                break;
+            case WM_POINTERUPDATE:
+                pointer.kind = PointerMessage::Kind::Update;
+                break;
+            case WM_POINTERUP:
+                pointer.kind = PointerMessage::Kind::Up;
+                break;
+            case WM_POINTERLEAVE:
+                pointer.kind = PointerMessage::Kind::Leave;
+                break;
+            default:
+                pointer.kind = PointerMessage::Kind::CaptureLost;
+                break;
+        }
+        pointer.inContact = IS_POINTER_INCONTACT_WPARAM(wParam);
+        pointer.canceled = IS_POINTER_CANCELED_WPARAM(wParam);
+        if (message != WM_POINTERCAPTURECHANGED) {
+            POINT at = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            ScreenToClient(window, &at);
+            pointer.x = at.x;
+            pointer.y = at.y;
+        }
+        Pointer(pointer);
+        return true;
     }
 
     void Key(bool down, WPARAM wParam, LPARAM lParam) {
@@ -281,8 +318,10 @@ struct SystemWindow::Parts {
             case WM_ACTIVATE:
                 active = LOWORD(wParam) != WA_INACTIVE;
                 Simple(WindowEvent::Kind::Focus, active);
-                if (LOWORD(wParam) == WA_INACTIVE) {
-                    Release();
+                if (!active) {
+                    PointerMessage lost;
+                    lost.kind = PointerMessage::Kind::FocusLost;
+                    Pointer(lost);
                 }
                 break;
             case WM_DPICHANGED: {
@@ -295,36 +334,26 @@ struct SystemWindow::Parts {
                 return 0;
             }
             case WM_LBUTTONDOWN:
-                if ((GetMessageExtraInfo() & kTouchSignatureMask) != kTouchSignature) {
-                    Press(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-                }
-                return 0;
             case WM_LBUTTONUP:
                 if ((GetMessageExtraInfo() & kTouchSignatureMask) != kTouchSignature) {
-                    Release();
+                    Mouse(message == WM_LBUTTONDOWN ? PointerMessage::Kind::Down
+                                                    : PointerMessage::Kind::Up,
+                          lParam);
                 }
                 return 0;
             case WM_POINTERDOWN:
-            case WM_POINTERUP: {
-                POINTER_INPUT_TYPE type = PT_POINTER;
-                const UINT32 id = GET_POINTERID_WPARAM(wParam);
-                if (!GetPointerType(id, &type) || (type != PT_PEN && type != PT_TOUCH)) {
-                    break;  // the mouse: its own messages follow
+            case WM_POINTERUPDATE:
+            case WM_POINTERUP:
+            case WM_POINTERLEAVE:
+            case WM_POINTERCAPTURECHANGED:
+                if (PenOrTouch(message, wParam, lParam)) {
+                    return 0;
                 }
-                if (message == WM_POINTERUP) {
-                    Release();
-                } else if (IS_POINTER_PRIMARY_WPARAM(wParam)) {
-                    POINT at = {static_cast<short>(LOWORD(lParam)),
-                                static_cast<short>(HIWORD(lParam))};
-                    ScreenToClient(window, &at);
-                    Press(at.x, at.y);
-                }
-                return 0;
-            }
+                break;  // the mouse: its own messages follow
             case WM_CAPTURECHANGED:
                 // NOLINTNEXTLINE(performance-no-int-to-ptr): the window that took the capture
                 if (reinterpret_cast<HWND>(lParam) != window) {
-                    Release();
+                    Mouse(PointerMessage::Kind::CaptureLost, 0);
                 }
                 return 0;
             case WM_KEYDOWN:
