@@ -173,6 +173,19 @@ async function OpenPage(browser, query, options = {}, at = origin, prepare = nul
 
 let origin = "";
 
+// Saves the page's recording of the game as NAME (the "Save the recording" button) and checks
+// that the headless runner, playing it, ends where the page's game ended.
+async function CheckSavedRecording(page, name, what) {
+  const download = page.waitForEvent("download");
+  await page.click("#save");
+  const recording = path.join(work, name);
+  await (await download).saveAs(recording);
+  const played = await State(page);
+  const replayed = HeadlessState(recording);
+  Check(played === replayed, what, FirstDifference(played, replayed));
+  return {recording, played};
+}
+
 // The screen's wake lock as a browser gives it, replaced in the page: window.wakeLog lists
 // each request and release.
 async function RecordWakeLock(page) {
@@ -218,7 +231,8 @@ async function CheckInstallable(context, page) {
   Check(!installabilityErrors.length && sizes.includes("192x192") && sizes.includes("512x512") &&
             !outside && typeof manifest.id === "string",
         "the app installs with no error, with icons of 192 and 512, a maskable one and an id",
-        `${JSON.stringify(installabilityErrors)}; ${sizes.join(" ")}; ${outside}; id ${manifest.id}`);
+        `${JSON.stringify(installabilityErrors)}; ${sizes.join(" ")}; ${outside}; ` +
+            `id ${manifest.id}`);
 }
 
 // Start, walk, a bomb, the About dialog, the game's end and its recording, in one game.
@@ -373,14 +387,8 @@ async function PlayOneGame(browser) {
   Check(focused.every((id) => id === "again" || id === "save") && new Set(focused).size === 2,
         "Tab and Shift+Tab stay on the notice's buttons", focused.join(" "));
 
-  const download = page.waitForEvent("download");
-  await page.click("#save");
-  const recording = path.join(work, "played.scn");
-  await (await download).saveAs(recording);
-  const played = await State(page);
-  Check(played === HeadlessState(recording),
-        "the saved recording replays headless to the same end",
-        FirstDifference(played, HeadlessState(recording)));
+  const {recording, played} = await CheckSavedRecording(
+      page, "played.scn", "the saved recording replays headless to the same end");
 
   const foreign = requests.filter((url) => !url.startsWith(`${origin}/`));
   Check(foreign.length === 0, "the page asks for nothing but its own files", foreign.join(" "));
@@ -1081,14 +1089,9 @@ async function PlayWithAGamepad(browser) {
                     .then(() => true, () => false);
   Check(!quit && ended, "the back button twice quits to the title, then goes to Exit, which " +
                             "the south button taps", quit || "the game did not end");
-  const download = page.waitForEvent("download");
-  await page.click("#save");
-  const recording = path.join(work, "controller.scn");
-  await (await download).saveAs(recording);
-  const played = await State(page);
-  Check(played === HeadlessState(recording),
-        "the recording of a game played by a controller replays headless to the same end",
-        FirstDifference(played, HeadlessState(recording)));
+  await CheckSavedRecording(
+      page, "controller.scn",
+      "the recording of a game played by a controller replays headless to the same end");
   await context.close();
 }
 
@@ -1165,7 +1168,8 @@ async function PracticeTools(browser) {
   const faults = await AccessibilityFaults(page);
   Check(!faults, "axe-core finds nothing wrong with Practice on", faults);
   const fonts = await page.evaluate(() => [...new Set(
-      [...document.querySelectorAll("button, p, #notice")].map((e) => getComputedStyle(e).fontFamily))]);
+      [...document.querySelectorAll("button, p, #notice")].map(
+          (element) => getComputedStyle(element).fontFamily))]);
   Check(fonts.length === 1, "the page's text is of one font family", fonts.join(" | "));
   await Tap(page, 30, 245);  // Start
   await page.waitForFunction(() => window.fuselark.gameMs() > 13000, null, {timeout: 20000});
@@ -1214,14 +1218,9 @@ async function PracticeTools(browser) {
   await Until(page, (p, s) => (s.onTitle === 1 ? "" : "not on the title"));
   await Tap(page, 200, 240);  // Exit
   await page.waitForFunction(() => window.fuselark.ended, null, {timeout: 5000});
-  const download = page.waitForEvent("download");
-  await page.click("#save");
-  const recording = path.join(work, "practised.scn");
-  await (await download).saveAs(recording);
-  const played = await State(page);
-  Check(played === HeadlessState(recording),
-        "the recording of a game gone back in replays headless to the same end",
-        FirstDifference(played, HeadlessState(recording)));
+  await CheckSavedRecording(
+      page, "practised.scn",
+      "the recording of a game gone back in replays headless to the same end");
   await page.context().close();
 }
 
