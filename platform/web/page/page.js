@@ -1,7 +1,8 @@
 // The page around the game: the pointer as the stylus, the arrow keys and Enter as the game
 // keys, the picture on each animation frame that has a new one, the program's start and its
 // end, the offline files. Where the canvas and the controls go is page/layout.js's; the thumb
-// pad for touch screens is page/thumb_pad.js.
+// pad for touch screens is page/thumb_pad.js, controllers page/gamepad.js, the program's
+// download page/program.js, the wake lock and full screen page/screen_keeping.js.
 // `?seed=N` seeds the game and `?replay=FILE` plays a recording kept beside the page
 // (page/replay.js). What the page tells the player is in page/notice.js, what the player can
 // do besides playing in page/controls.js. The practice tools have a switch and buttons among
