@@ -224,8 +224,8 @@ std::optional<MenuButton> MenuKeys::Focus(bool gameWaits) const {
 }
 
 std::string_view MenuKeys::Hint(std::uint64_t nowMs) const {
-    if (!hintEndsAt_ || nowMs >= *hintEndsAt_) {
-        return {};
+    if (!hintEndsAt_ || nowMs >= *hintEndsAt_ || !MenuNow().quit) {
+        return {};  // gone by itself, or play is over (a life lost to the last)
     }
     return hintOfController_ ? kQuitHintOfController : kQuitHintOfKeyboard;
 }

@@ -91,7 +91,8 @@ class MenuKeys {
 
     // The button the focus stands on, while the mark shows: the game waits on a menu.
     std::optional<MenuButton> Focus(bool gameWaits) const;
-    // The hint showing at real time nowMs; empty: none. When it goes by itself.
+    // The hint showing at real time nowMs, while the play screen shows; empty: none. When it
+    // goes by itself.
     std::string_view Hint(std::uint64_t nowMs) const;
     std::optional<std::uint64_t> HintEndsAt() const;
 
