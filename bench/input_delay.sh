@@ -17,18 +17,6 @@ COUNT=${2:-30}
 source "$(dirname "$0")/private_display.sh"
 DELAY=$BUILD/bench/fuselark_input_delay
 
-# The id of the visible window of that process (at most 10 s).
-window_of() {
-    local id=""
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1 || true)
-        [ -n "$id" ] && break
-        sleep 0.1
-    done
-    [ -n "$id" ] || { echo "no window of process $1" >&2; exit 1; }
-    echo "$id"
-}
-
 # measure NAME COMMAND...: starts the program, then runs the prepared steps and the timing
 # (PREPARE, TIMING) on its window; the delays in microseconds go to $WORK/NAME.
 measure() {
@@ -38,7 +26,7 @@ measure() {
     local pid=$!
     PIDS+=("$pid")
     local window
-    window=$(window_of "$pid")
+    window=$(wait_for_window "$pid")
     sleep 0.5
     eval "$PREPARE"
     "$DELAY" "$window" "$COUNT" "${TIMING[@]}" >"$WORK/$name"

@@ -15,11 +15,13 @@ if ! read -r -t 10 -u "$fd" number; then
 fi
 export DISPLAY=:$number
 
-# Prints the id of the game's window once it is shown (at most 10 s).
+# Prints the id of the game's window once it is shown (at most 10 s); with a process id, of
+# that process's window.
 wait_for_window() {
-    local id=""
+    local id="" by=(--name '^Fuselark$')
+    [ $# -gt 0 ] && by=(--pid "$1")
     for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name '^Fuselark$' 2>/dev/null | head -n 1 || true)
+        id=$(xdotool search --onlyvisible "${by[@]}" 2>/dev/null | head -n 1 || true)
         [ -n "$id" ] && break
         sleep 0.1
     done

@@ -20,6 +20,7 @@
 #include "platform/random.h"
 #include "platform/toolkit/state_dump.h"
 #include "platform/window.h"
+#include "support/headless_replay.h"
 #include "support/paced_system.h"
 
 namespace {
@@ -108,22 +109,10 @@ std::string ReplayHeadless(const std::string& recording,
     for (std::string line; std::getline(lines, line);) {
         text += line + "\n";
         if (line.rfind("seed ", 0) == 0 && !board.empty()) {
-            text += "board\n";
-            for (const std::string& row : board) {
-                text += row + "\n";
-            }
+            text += BoardLines(board);
         }
     }
-    Script script;
-    std::string error;
-    EXPECT_TRUE(ParseScript("keys.scn", text, GameWorld(), &script, &error)) << error;
-    game = GameState{};
-    const PlayResult result = PlayScript(std::move(script), GameWorld(), PlayOutputs{},
-                                         [] { return WinMain(HINSTANCE(1), nullptr, nullptr, 0); });
-    EXPECT_EQ(result.status, 0) << result.message;
-    std::string dump = StateDumpJson(GameFields());
-    ResetPlatform();
-    return dump;
+    return HeadlessDump(text, "keys.scn");
 }
 
 std::vector<std::string> LinesWith(const std::string& text, const std::string& part) {

@@ -26,6 +26,7 @@
 #include "platform/toolkit/host_overlay.h"
 #include "platform/toolkit/state_dump.h"
 #include "platform/window.h"
+#include "support/headless_replay.h"
 
 namespace {
 
@@ -184,10 +185,7 @@ std::string ReadFile(const std::string& path) {
 
 // The recording with the board loaded where the game had it, played headless.
 std::string ReplayHeadless(const std::string& recording, std::uint64_t boardAt) {
-    std::string board = "at " + std::to_string(boardAt) + "\nboard\n";
-    for (const std::string& row : kDoorBelow) {
-        board += row + "\n";
-    }
+    const std::string board = "at " + std::to_string(boardAt) + "\n" + BoardLines(kDoorBelow);
     std::istringstream lines(recording);
     std::string text;
     bool placed = false;
@@ -198,16 +196,7 @@ std::string ReplayHeadless(const std::string& recording, std::uint64_t boardAt) 
         }
         text += line + "\n";
     }
-    Script script;
-    std::string error;
-    EXPECT_TRUE(ParseScript("controller.scn", text, GameWorld(), &script, &error)) << error;
-    game = GameState{};
-    const PlayResult result = PlayScript(std::move(script), GameWorld(), PlayOutputs{},
-                                         [] { return WinMain(HINSTANCE(1), nullptr, nullptr, 0); });
-    EXPECT_EQ(result.status, 0) << result.message;
-    std::string dump = StateDumpJson(GameFields());
-    ResetPlatform();
-    return dump;
+    return HeadlessDump(text, "controller.scn");
 }
 
 class Controller : public ::testing::Test {

@@ -21,6 +21,7 @@
 #include "platform/toolkit/menu_keys.h"
 #include "platform/toolkit/state_dump.h"
 #include "platform/window.h"
+#include "tests/support/headless_replay.h"
 #include "tests/support/paced_system.h"
 
 namespace {
@@ -157,10 +158,7 @@ Played Play(std::vector<LoopEvent> events, const char* name) {
 
 // The recording with the boards loaded where the game had them, played headless.
 std::string ReplayHeadless(const std::string& recording) {
-    std::string board = "board\n";
-    for (const std::string& row : kDoorBelow) {
-        board += row + "\n";
-    }
+    const std::string board = BoardLines(kDoorBelow);
     std::istringstream lines(recording);
     std::string text;
     std::size_t boards = 0;
@@ -171,16 +169,7 @@ std::string ReplayHeadless(const std::string& recording) {
         }
         text += line + "\n";
     }
-    Script script;
-    std::string error;
-    EXPECT_TRUE(ParseScript("menus.scn", text, GameWorld(), &script, &error)) << error;
-    game = GameState{};
-    const PlayResult result = PlayScript(std::move(script), GameWorld(), PlayOutputs{},
-                                         [] { return WinMain(HINSTANCE(1), nullptr, nullptr, 0); });
-    EXPECT_EQ(result.status, 0) << result.message;
-    std::string dump = StateDumpJson(GameFields());
-    ResetPlatform();
-    return dump;
+    return HeadlessDump(text, "menus.scn");
 }
 
 TEST(Menus, AWholeGameByTheKeyboardAloneAndByAControllerAlone) {
