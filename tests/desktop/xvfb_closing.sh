@@ -59,10 +59,12 @@ play() {
     case $way in
         button) "$CLOSE_REQUEST" "$WINDOW" ;;
         ctrlq)
-            # The window is gone at the keys' release, which xdotool then leaves undone: Ctrl
-            # is let go at the server, else the next game starts with it held.
+            # The window is gone at the press of Q, and xdotool, failing on it, leaves the
+            # keys it has not let go yet held at the server (under load, Q too): both are let
+            # go there, else the next game's window starts with them held, and a Q held from
+            # its first instant keeps the game from taking Enter.
             xdotool key --window "$WINDOW" ctrl+q 2>/dev/null || true
-            xdotool keyup ctrl
+            xdotool keyup ctrl q
             ;;
         *) kill -"$way" "$GAME_PID" ;;
     esac
