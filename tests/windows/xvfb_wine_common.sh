@@ -9,6 +9,19 @@ LAUNCH=("$(dirname "${BASH_SOURCE[0]}")/wine_run.sh")
 # Where the prefix keeps this user's folders (C:\users\NAME).
 WINE_USER_DIR=$WINEPREFIX/drive_c/users/$(id -un)
 
+# One wineserver serves every program of the prefix, and its desktop stays on the X display
+# of the program that started it, for as long as the server lives (a few seconds after its
+# last program). A server left by the test before, headless or on its own X server since
+# stopped, would take this test's game: its window then goes to no display, or the game
+# hangs. So the test starts with no server of the prefix running, and ends its own.
+WINESERVER=$(dirname "${FUSELARK_WINE:?the tests set FUSELARK_WINE}")/wineserver
+stop_wineserver() {
+    "$WINESERVER" -k 2>/dev/null || true # fails when none runs
+    "$WINESERVER" -w
+}
+stop_wineserver
+trap 'stop_wineserver; cleanup' EXIT
+
 # A path the program printed (C:\...) on this machine.
 unix_path() {
     local path=${1%$'\r'}
