@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/desktop/pad_holds.h"
 #include "platform/desktop/settings.h"
 #include "platform/desktop/settings_keeper.h"
 #include "platform/desktop/window_backend_options.h"
@@ -86,7 +88,9 @@ class SdlBackend final : public Backend, private EventSource {
     void DropFile(const char* path);
     void StylusDown(int windowX, int windowY);
     void StylusUp();
-    void ControllerButton(SDL_GameControllerButton button, bool down);
+    // A controller's button or left stick moved: what the controllers hold, to the game.
+    void ControllerMoved(const SDL_Event& event);
+    void ControllerButton(int button, bool down);
     // The practice tools' keys and buttons: whether the event was one of them.
     bool PracticeKey(bool down, const SDL_Keysym& key, bool repeat);
 
@@ -140,6 +144,13 @@ class SdlBackend final : public Backend, private EventSource {
     LPARAM lastPress_ = 0;
     bool swallowReturnUp_ = false;
     std::vector<SDL_GameController*> controllers_;
+    struct PadState {
+        PadButtonBits buttons = 0;
+        int stickX = 0;
+        int stickY = 0;
+    };
+    std::map<SDL_JoystickID, PadState> pads_;  // each controller's, by its instance
+    PadHolds padHolds_;                        // what they hold together
 
     Uint32 raiseEvent_ = 0;
     std::unique_ptr<InstanceEndpoint> endpoint_;  // found or published

@@ -159,18 +159,13 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
                     break;
                 }
             }
+            ControllerMoved(event);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
-            if (practice_.PadButton(event.type == SDL_CONTROLLERBUTTONDOWN, button,
-                                    options_.settings.PracticeToolOfButton(button),
-                                    SDL_GetTicks64())) {
-                break;
-            }
-            ControllerButton(button, event.type == SDL_CONTROLLERBUTTONDOWN);
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            ControllerMoved(event);
             break;
-        }
         default:
             break;
     }
@@ -258,9 +253,46 @@ void SdlBackend::DropFile(const char* path) {
     loop_.QueueClose();
 }
 
-// The d-pad and the south button are game keys; the back buttons work the menus (and quit
-// from play), and do nothing for the game, which has no key for them.
-void SdlBackend::ControllerButton(SDL_GameControllerButton button, bool down) {
+// Each controller's buttons and left stick, and what they hold together (pad_holds.h): a
+// controller that goes lets go of what it held.
+void SdlBackend::ControllerMoved(const SDL_Event& event) {
+    const auto told = [this](int button, bool down) { ControllerButton(button, down); };
+    SDL_JoystickID which = 0;
+    switch (event.type) {
+        case SDL_CONTROLLERDEVICEREMOVED:
+            pads_.erase(event.cdevice.which);
+            padHolds_.Gone(event.cdevice.which, told);
+            return;
+        case SDL_CONTROLLERAXISMOTION:
+            which = event.caxis.which;
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+                pads_[which].stickX = event.caxis.value;
+            } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                pads_[which].stickY = event.caxis.value;
+            } else {
+                return;  // the triggers and the right stick are no buttons
+            }
+            break;
+        default: {
+            which = event.cbutton.which;
+            const PadButtonBits bit = PadButtonBit(event.cbutton.button);
+            PadButtonBits& buttons = pads_[which].buttons;
+            buttons = event.type == SDL_CONTROLLERBUTTONDOWN ? buttons | bit : buttons & ~bit;
+            break;
+        }
+    }
+    const PadState& pad = pads_[which];
+    padHolds_.Hold(which, pad.buttons | StickLean(pad.stickX, pad.stickY), told);
+}
+
+// The practice tools' buttons first; the d-pad and the south button are game keys; the back
+// buttons work the menus (and quit from play), and do nothing for the game, which has no key
+// for them.
+void SdlBackend::ControllerButton(int button, bool down) {
+    if (practice_.PadButton(down, button, options_.settings.PracticeToolOfButton(button),
+                            SDL_GetTicks64())) {
+        return;
+    }
     if (std::optional<UINT> vk = options_.settings.GameKeyOfButton(button)) {
         loop_.QueueKey(KeyForGame(down, *vk, true));
     } else if (IsBackButton(button)) {

@@ -24,31 +24,20 @@ constexpr ButtonBit kButtons[] = {
     {xinput_bits::kDpadRight, PadButton::DpadRight},
 };
 
-constexpr int kButtonCount = static_cast<int>(PadButton::DpadRight) + 1;
-
 }  // namespace
 
-PadButtons ButtonsOfReading(const PadReading& reading) {
+PadButtonBits ButtonsOfReading(const PadReading& reading) {
     if (!reading.connected) {
         return 0;
     }
-    PadButtons held = 0;
+    PadButtonBits held = 0;
     for (const ButtonBit& b : kButtons) {
         if ((reading.buttons & b.bit) != 0) {
-            held |= BitOf(b.button);
+            held |= PadButtonBit(static_cast<int>(b.button));
         }
     }
-    if (reading.leftX < -kStickLean) {
-        held |= BitOf(PadButton::DpadLeft);
-    } else if (reading.leftX > kStickLean) {
-        held |= BitOf(PadButton::DpadRight);
-    }
-    if (reading.leftY > kStickLean) {
-        held |= BitOf(PadButton::DpadUp);
-    } else if (reading.leftY < -kStickLean) {
-        held |= BitOf(PadButton::DpadDown);
-    }
-    return held;
+    // XInput's up is positive.
+    return held | StickLean(reading.leftX, -static_cast<int>(reading.leftY));
 }
 
 unsigned PadSlots::SlotsToAsk(std::uint64_t nowMs) {
@@ -65,14 +54,6 @@ unsigned PadSlots::SlotsToAsk(std::uint64_t nowMs) {
     return connected_;
 }
 
-PadButtons PadSlots::HeldByAny() const {
-    PadButtons any = 0;
-    for (PadButtons held : held_) {
-        any |= held;
-    }
-    return any;
-}
-
 void PadSlots::Read(int slot, const PadReading& reading,
                     const std::function<void(PadButton, bool down)>& changed) {
     if (slot < 0 || slot >= kSlots) {
@@ -80,16 +61,6 @@ void PadSlots::Read(int slot, const PadReading& reading,
     }
     const unsigned bit = 1U << slot;
     connected_ = reading.connected ? connected_ | bit : connected_ & ~bit;
-    const PadButtons before = HeldByAny();
-    held_[slot] = ButtonsOfReading(reading);
-    const PadButtons after = HeldByAny();
-    for (const bool down : {false, true}) {
-        for (int b = 0; b < kButtonCount; ++b) {
-            const auto button = static_cast<PadButton>(b);
-            const PadButtons mask = BitOf(button);
-            if ((before & mask) != (after & mask) && ((after & mask) != 0) == down) {
-                changed(button, down);
-            }
-        }
-    }
+    holds_.Hold(slot, ButtonsOfReading(reading),
+                [&](int button, bool down) { changed(static_cast<PadButton>(button), down); });
 }

@@ -3,16 +3,15 @@
 // (xinput_pads.cpp), so that they are plain C++ and tested without it.
 //
 // The mapping is the Linux edition's: each of XInput's buttons is the desktop's button of the
-// same place (A south, B east, ..., the d-pad's four), the left stick leaning past half way
-// is the d-pad's way it leans, as in the web page; the triggers and the right stick, which
-// the desktop reads as axes, are no buttons. What several controllers hold at once is held
-// until the last lets go, and a controller that goes lets go of everything it held, so that
-// no key stays down.
+// same place (A south, B east, ..., the d-pad's four), the left stick and what several
+// controllers hold go by the desktop's rules (platform/desktop/pad_holds.h); the triggers and
+// the right stick are no buttons.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 
+#include "platform/desktop/pad_holds.h"
 #include "platform/win32/system_window.h"
 
 // XInput's button bits (XINPUT_GAMEPAD_*: xinput_pads.cpp holds them to the system's).
@@ -45,18 +44,8 @@ struct PadReading {
     std::int16_t rightY = 0;
 };
 
-// The desktop's buttons held, a bit each (bit n: PadButton n).
-using PadButtons = std::uint32_t;
-
-constexpr PadButtons BitOf(PadButton button) {
-    return PadButtons{1} << static_cast<int>(button);
-}
-
-// How far the left stick leans before it is an arrow: half way.
-constexpr int kStickLean = 16384;
-
-// The buttons one reading holds (none when the controller is not connected).
-PadButtons ButtonsOfReading(const PadReading& reading);
+// The desktop's buttons one reading holds (none when the controller is not connected).
+PadButtonBits ButtonsOfReading(const PadReading& reading);
 
 // XInput's four slots, asked in turn: when and which, and what their answers change.
 class PadSlots {
@@ -69,17 +58,14 @@ class PadSlots {
 
     // The slots to ask at nowMs, a bit each (none before kPollMs have passed since the last).
     unsigned SlotsToAsk(std::uint64_t nowMs);
-    // The answer of a slot asked: each button whose being held by any controller changed is
-    // told, the releases first, each in the buttons' order.
+    // The answer of a slot asked: each change of what the controllers hold (PadHolds::Hold).
     void Read(int slot, const PadReading& reading,
               const std::function<void(PadButton, bool down)>& changed);
     bool AnyConnected() const { return connected_ != 0; }
 
  private:
-    PadButtons HeldByAny() const;
-
     unsigned connected_ = 0;  // a bit a slot
-    PadButtons held_[kSlots] = {};
+    PadHolds holds_;
     std::uint64_t lastPollMs_ = 0;
     bool polled_ = false;
     std::uint64_t lastSearchMs_ = 0;

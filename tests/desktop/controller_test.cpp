@@ -4,9 +4,9 @@
 // game and the picture presented on the window, and presses as it goes: the title's focus
 // shown by the d-pad, Start by the south button; the d-pad held across the Start pause walks,
 // and stops at its release; Back twice quits to the title, the first asking over the picture;
-// then a level completed, and the continue prompt shows the focus on YES as soon as it is up;
-// the east button and the south one answer NO and end the game. The recording replays
-// headless to the same end.
+// then a level completed (a step of it by the left stick, leaning as the d-pad), and the
+// continue prompt shows the focus on YES as soon as it is up; the east button and the south
+// one answer NO and end the game. The recording replays headless to the same end.
 #include <SDL2/SDL.h>
 #include <filesystem>
 #include <fstream>
@@ -134,6 +134,10 @@ class ControllerPlayer {
 
     void Press(SDL_GameControllerButton button) { Set(button, SDL_PRESSED); }
     void Release(SDL_GameControllerButton button) { Set(button, SDL_RELEASED); }
+    // The left stick leaning down (positive) or up, 0 at rest.
+    void LeanDown(Sint16 value) {
+        SDL_JoystickSetVirtualAxis(stick_, SDL_CONTROLLER_AXIS_LEFTY, value);
+    }
     // Real milliseconds since the step before was done.
     std::uint64_t SinceLastStep() const { return SDL_GetTicks64() - doneAt_; }
 
@@ -286,9 +290,10 @@ TEST_F(Controller, AGameByAVirtualControllerThroughTheWindowsOwnEvents) {
         SDL_CONTROLLER_BUTTON_A);
     // Held until the player stands where it is going (its steps are the game's, whatever
     // the machine's load).
-    player.Then({"down", after(20), press(SDL_CONTROLLER_BUTTON_DPAD_DOWN)});
+    // Down by the left stick, leaning past half way, and back to rest.
+    player.Then({"down", after(20), [&] { player.LeanDown(30000); }});
     player.Then({"out of the blast's reach", [] { return game.playerY >= 36; },
-                 release(SDL_CONTROLLER_BUTTON_DPAD_DOWN)});
+                 [&] { player.LeanDown(0); }});
     player.Then({"the blast over", after(1200), press(SDL_CONTROLLER_BUTTON_DPAD_UP)});
     player.Then({"back at the top", [] { return game.playerY == 0; },
                  release(SDL_CONTROLLER_BUTTON_DPAD_UP)});
