@@ -59,76 +59,74 @@ TEST(PointerInput, TheFirstContactIsTheStylusAndItsReleaseAlwaysComes) {
     const PictureLayout layout = LayoutInClient(kWidth, kHeight, 1920, 1080);
     struct Step {
         const char* what;
-        Kind kind;
-        Device device;
-        unsigned id;
-        bool inContact;
-        bool canceled;
-        int x;
-        int y;
-        const char* told;  // "press X,Y", "release" or ""
+        PointerMessage message;  // kind, device, id, in contact, cancelled, x, y
+        const char* told;        // "press X,Y", "release" or ""
     };
     const Step steps[] = {
-        {"the mouse pressed", Kind::Down, Device::Mouse, 0, true, false, 603, 102, "press 1,1"},
-        {"moved", Kind::Update, Device::Mouse, 0, true, false, 900, 500, ""},
-        {"let go elsewhere", Kind::Up, Device::Mouse, 0, true, false, 1900, 5, "release"},
-        {"pressed on a bar: no stylus", Kind::Down, Device::Mouse, 0, true, false, 10, 10, ""},
-        {"nor its release", Kind::Up, Device::Mouse, 0, true, false, 10, 10, ""},
+        {"the mouse pressed", {Kind::Down, Device::Mouse, 0, true, false, 603, 102}, "press 1,1"},
+        {"moved", {Kind::Update, Device::Mouse, 0, true, false, 900, 500}, ""},
+        {"let go elsewhere", {Kind::Up, Device::Mouse, 0, true, false, 1900, 5}, "release"},
+        {"pressed on a bar: no stylus", {Kind::Down, Device::Mouse, 0, true, false, 10, 10}, ""},
+        {"nor its release", {Kind::Up, Device::Mouse, 0, true, false, 10, 10}, ""},
 
-        {"a finger", Kind::Down, Device::Touch, 7, true, false, 1319, 980, "press 239,293"},
-        {"a second finger while it is down", Kind::Down, Device::Touch, 8, true, false, 700, 500,
+        {"a finger", {Kind::Down, Device::Touch, 7, true, false, 1319, 980}, "press 239,293"},
+        {"a second finger while it is down",
+         {Kind::Down, Device::Touch, 8, true, false, 700, 500},
          ""},
-        {"the second lifted", Kind::Up, Device::Touch, 8, false, false, 700, 500, ""},
-        {"the mouse beside it", Kind::Down, Device::Mouse, 0, true, false, 700, 500, ""},
-        {"the mouse's capture lost", Kind::CaptureLost, Device::Mouse, 0, true, false, 0, 0, ""},
-        {"the first lifted", Kind::Up, Device::Touch, 7, false, false, 1319, 980, "release"},
-        {"a finger down on the bar", Kind::Down, Device::Touch, 9, true, false, 5, 5, ""},
-        {"another on the picture is the stylus", Kind::Down, Device::Touch, 10, true, false, 606,
-         105, "press 2,2"},
-        {"the first lifted", Kind::Up, Device::Touch, 9, false, false, 5, 5, ""},
-        {"the stylus finger leaves the window", Kind::Leave, Device::Touch, 10, true, false, 0, 0,
+        {"the second lifted", {Kind::Up, Device::Touch, 8, false, false, 700, 500}, ""},
+        {"the mouse beside it", {Kind::Down, Device::Mouse, 0, true, false, 700, 500}, ""},
+        {"the mouse's capture lost", {Kind::CaptureLost, Device::Mouse, 0, true, false, 0, 0}, ""},
+        {"the first lifted", {Kind::Up, Device::Touch, 7, false, false, 1319, 980}, "release"},
+        {"a finger down on the bar", {Kind::Down, Device::Touch, 9, true, false, 5, 5}, ""},
+        {"another on the picture is the stylus",
+         {Kind::Down, Device::Touch, 10, true, false, 606, 105},
+         "press 2,2"},
+        {"the first lifted", {Kind::Up, Device::Touch, 9, false, false, 5, 5}, ""},
+        {"the stylus finger leaves the window",
+         {Kind::Leave, Device::Touch, 10, true, false, 0, 0},
          "release"},
-        {"its up comes later", Kind::Up, Device::Touch, 10, false, false, 0, 0, ""},
+        {"its up comes later", {Kind::Up, Device::Touch, 10, false, false, 0, 0}, ""},
 
-        {"a pen hovering", Kind::Update, Device::Pen, 3, false, false, 603, 102, ""},
-        {"it leaves, hovering", Kind::Leave, Device::Pen, 3, false, false, 0, 0, ""},
-        {"the pen touches", Kind::Down, Device::Pen, 3, true, false, 603, 102, "press 1,1"},
-        {"moves on the screen", Kind::Update, Device::Pen, 3, true, false, 700, 300, ""},
-        {"lifted to hover, its up unseen", Kind::Update, Device::Pen, 3, false, false, 700, 300,
+        {"a pen hovering", {Kind::Update, Device::Pen, 3, false, false, 603, 102}, ""},
+        {"it leaves, hovering", {Kind::Leave, Device::Pen, 3, false, false, 0, 0}, ""},
+        {"the pen touches", {Kind::Down, Device::Pen, 3, true, false, 603, 102}, "press 1,1"},
+        {"moves on the screen", {Kind::Update, Device::Pen, 3, true, false, 700, 300}, ""},
+        {"lifted to hover, its up unseen",
+         {Kind::Update, Device::Pen, 3, false, false, 700, 300},
          "release"},
-        {"the up", Kind::Up, Device::Pen, 3, false, false, 700, 300, ""},
+        {"the up", {Kind::Up, Device::Pen, 3, false, false, 700, 300}, ""},
 
-        {"the mouse pressed again", Kind::Down, Device::Mouse, 0, true, false, 603, 102,
+        {"the mouse pressed again",
+         {Kind::Down, Device::Mouse, 0, true, false, 603, 102},
          "press 1,1"},
-        {"a pen's capture lost is not the mouse's", Kind::CaptureLost, Device::Pen, 3, true, false,
-         0, 0, ""},
-        {"another window takes the mouse's capture", Kind::CaptureLost, Device::Mouse, 0, true,
-         false, 0, 0, "release"},
-        {"its up comes later", Kind::Up, Device::Mouse, 0, true, false, 603, 102, ""},
-
-        {"a pen", Kind::Down, Device::Pen, 4, true, false, 603, 102, "press 1,1"},
-        {"its capture lost, told once its device is gone", Kind::CaptureLost, Device::Touch, 4,
-         true, false, 0, 0, "release"},
-        {"a finger", Kind::Down, Device::Touch, 11, true, false, 603, 102, "press 1,1"},
-        {"the system cancels it", Kind::Update, Device::Touch, 11, true, true, 603, 102, "release"},
-        {"a cancelled contact presses nothing", Kind::Down, Device::Touch, 12, true, true, 603, 102,
+        {"a pen's capture lost is not the mouse's",
+         {Kind::CaptureLost, Device::Pen, 3, true, false, 0, 0},
          ""},
-        {"a finger", Kind::Down, Device::Touch, 13, true, false, 603, 102, "press 1,1"},
-        {"the window loses the focus", Kind::FocusLost, Device::Mouse, 0, true, false, 0, 0,
+        {"another window takes the mouse's capture",
+         {Kind::CaptureLost, Device::Mouse, 0, true, false, 0, 0},
          "release"},
-        {"the finger lifted after", Kind::Up, Device::Touch, 13, false, false, 603, 102, ""},
+        {"its up comes later", {Kind::Up, Device::Mouse, 0, true, false, 603, 102}, ""},
+
+        {"a pen", {Kind::Down, Device::Pen, 4, true, false, 603, 102}, "press 1,1"},
+        {"its capture lost, told once its device is gone",
+         {Kind::CaptureLost, Device::Touch, 4, true, false, 0, 0},
+         "release"},
+        {"a finger", {Kind::Down, Device::Touch, 11, true, false, 603, 102}, "press 1,1"},
+        {"the system cancels it",
+         {Kind::Update, Device::Touch, 11, true, true, 603, 102},
+         "release"},
+        {"a cancelled contact presses nothing",
+         {Kind::Down, Device::Touch, 12, true, true, 603, 102},
+         ""},
+        {"a finger", {Kind::Down, Device::Touch, 13, true, false, 603, 102}, "press 1,1"},
+        {"the window loses the focus",
+         {Kind::FocusLost, Device::Mouse, 0, true, false, 0, 0},
+         "release"},
+        {"the finger lifted after", {Kind::Up, Device::Touch, 13, false, false, 603, 102}, ""},
     };
     PointerStylus stylus;
     for (const Step& step : steps) {
-        PointerMessage message;
-        message.kind = step.kind;
-        message.device = step.device;
-        message.id = step.id;
-        message.inContact = step.inContact;
-        message.canceled = step.canceled;
-        message.x = step.x;
-        message.y = step.y;
-        const StylusChange change = stylus.Take(message, layout);
+        const StylusChange change = stylus.Take(step.message, layout);
         std::string told;
         if (change.kind == StylusChange::Kind::Press) {
             told = "press " + Pixel(change.at);
