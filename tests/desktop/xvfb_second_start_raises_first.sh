@@ -100,11 +100,17 @@ close_game "$GAME_PID"
 if [ "$(id -u)" -ne 0 ] || ! command -v setpriv >/dev/null || [ ! -x /usr/bin/python3 ]; then
     skip "only root can play another user here, with setpriv and /usr/bin/python3 (the rest passed)"
 fi
+# The name is in the machine's one abstract namespace: a run of this test beside ours may be
+# listening there already, as the other user, which is what this part wants.
 setpriv --reuid=65534 --regid=65534 --clear-groups /usr/bin/python3 -c '
-import socket, sys, time
+import errno, socket, sys, time
 squat = socket.socket(socket.AF_UNIX)
-squat.bind("\0" + sys.argv[1])
-squat.listen(8)
+try:
+    squat.bind("\0" + sys.argv[1])
+    squat.listen(8)
+except OSError as error:
+    if error.errno != errno.EADDRINUSE:
+        raise
 print("listening", flush=True)
 time.sleep(30)' "fuselark-$(id -u)-bomb-fuselark" >"$WORK/squatter.out" &
 PIDS+=($!)
