@@ -51,22 +51,30 @@ fi
 export DISPLAY=:$number
 
 # Starts the game in the background, through the command in LAUNCH if any (env, setpriv); the
-# process id is in GAME_PID, its output in $WORK/NAME.out. A start the X server turned away (on
-# a machine under heavy load) is tried once more.
+# process id is in GAME_PID, its output in $WORK/NAME.out. Returns once the game's window is
+# shown or the game has ended (at most 10 s); a start the X server turned away (on a machine
+# under heavy load) is tried once more.
 LAUNCH=()
-start_game() {
+launch_game() {
     local name=$1
     shift
     "${LAUNCH[@]}" "$FUSELARK" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" &
     GAME_PID=$!
     PIDS+=("$GAME_PID")
-    sleep 0.2
+}
+start_game() {
+    local name=$1
+    shift
+    launch_game "$name" "$@"
+    for _ in $(seq 200); do
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        [ -n "$(xdotool search --onlyvisible --name '^Fuselark$' 2>/dev/null || true)" ] && return
+        sleep 0.05
+    done
     if ! kill -0 "$GAME_PID" 2>/dev/null && grep -q 'no display found' "$WORK/$name.err"; then
         wait "$GAME_PID" 2>/dev/null || true
         sleep 1
-        "${LAUNCH[@]}" "$FUSELARK" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" &
-        GAME_PID=$!
-        PIDS+=("$GAME_PID")
+        launch_game "$name" "$@"
     fi
 }
 
