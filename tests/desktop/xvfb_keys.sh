@@ -19,13 +19,14 @@ timeout 20 import -window "$WINDOW" "$WORK/title.png" || fail "could not capture
 [ "$(pixel "$WORK/title.png" 3 246)" = ffe040 ] || fail "no focus mark on the title"
 xdotool key --window "$WINDOW" Return # Start: its two-second pause
 sleep 0.6
+# Right held from inside the pause until play has begun: the game's, up to its release. It is
+# pressed before the banner is captured, so that however long the capture takes, the press
+# comes inside the pause.
+xdotool keydown --window "$WINDOW" Right
 timeout 20 import -window "$WINDOW" "$WORK/banner.png" || fail "could not capture the window"
 rings=$(convert "$WORK/banner.png" -fill black +opaque '#ffe040' -fill white -opaque '#ffe040' \
     -format '%[fx:mean*w*h]' info:)
 [ "$rings" = 0 ] || fail "the focus mark is drawn over the Start pause's banner ($rings pixels)"
-
-# Right held from inside the pause until play has begun: the game's, up to its release.
-xdotool keydown --window "$WINDOW" Right
 sleep 2.4
 xdotool keyup --window "$WINDOW" Right
 sleep 0.5
