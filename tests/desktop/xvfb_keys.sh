@@ -31,10 +31,13 @@ sleep 2.4
 xdotool keyup --window "$WINDOW" Right
 sleep 0.5
 
-# Escape asks; again after more than 2 s it asks again; once more soon after, it quits.
+# Escape asks; again over 2 s after the game took it, it asks again; once more soon after, it
+# quits. A key is taken once a screenshot asked after it is saved: the game takes keys in turn.
 xdotool key --window "$WINDOW" Escape
+screenshot "$WINDOW" "$WORK/asked.png" played >/dev/null
 sleep 2.3
 xdotool key --window "$WINDOW" Escape
+asked_again=$(screenshot "$WINDOW" "$WORK/asked-again.png" played)
 sleep 0.5
 xdotool key --window "$WINDOW" Escape
 sleep 0.5
@@ -66,6 +69,6 @@ state_at() {
 }
 [ "$(state_at $((up + 60)) playerX)" = "$(state_at $((quit - 1)) playerX)" ] ||
     fail "the player walked on after Right was let go"
-[ "$(state_at $((quit - 1)) screenState)" = '"screenState": 0' ] ||
-    fail "an Escape before the last one quit"
+[ "$(state_at $((quit - 1)) screenState)" = '"screenState": 0' ] && [ "$quit" -gt "$asked_again" ] ||
+    fail "an Escape before the last one quit (at $quit ms; the second was taken by $asked_again ms)"
 echo "PASS: keys in the window: no mark over the pause, a held key the game's, Escape twice quits"
